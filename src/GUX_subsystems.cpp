@@ -1,0 +1,34 @@
+/* GUX_subsystems.cpp: which start and stop functions each subsystem flag runs. Entries stay
+   null until their subsystem is built; null starts trivially and stops with nothing to do. */
+#include "GUX_internal.h"
+#include "GUX_init_c.h"
+#include "events/GUX_events_c.h"
+#include "timer/GUX_timer_c.h"
+#include "video/GUX_sysvideo.h"
+
+namespace {
+
+constexpr GUX_SubsystemEntry kSubsystems[] = {
+    { GUX_INIT_EVENTS, "events", GUX_EventsInit, GUX_EventsQuit },
+    { GUX_INIT_TIMER, "timer", GUX_TimerInit, GUX_TimerQuit },
+    { GUX_INIT_VIDEO, "video", GUX_VideoInitSubsystem, GUX_VideoQuit },
+    { GUX_INIT_AUDIO, "audio", nullptr, nullptr },
+    { GUX_INIT_JOYSTICK, "joystick", nullptr, nullptr },
+    { GUX_INIT_GAMECONTROLLER, "gamecontroller", nullptr, nullptr },
+    { GUX_INIT_HAPTIC, "haptic", nullptr, nullptr },
+    { GUX_INIT_SENSOR, "sensor", nullptr, nullptr },
+};
+
+} // namespace
+
+void (*const GUX_AssertionsQuitFunction)(void) = nullptr;
+
+const GUX_SubsystemEntry *GUX_GetSubsystemEntry(Uint32 flag)
+{
+    for (const GUX_SubsystemEntry &entry : kSubsystems) {
+        if (entry.flag == flag) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
