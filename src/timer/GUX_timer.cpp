@@ -114,6 +114,7 @@ struct GUX_TimerData {
     std::atomic<int> active;
     TimerState state;
     int users; /* GUX_AddTimer and GUX_RemoveTimer calls inside the shared structures */
+    bool stop_on_exit; /* the stop was asked for on the timer thread, which finishes it */
 
     GUX_Timer *timers; /* the schedule, by due tick; the timer thread's alone */
 };
@@ -141,6 +142,8 @@ void InsertTimer(GUX_TimerData *data, GUX_Timer *timer)
         data->timers = timer;
     }
 }
+
+void FinishStop(GUX_TimerData *data);
 
 int GUXCALL TimerThread(void *arg)
 {
@@ -172,7 +175,7 @@ int GUXCALL TimerThread(void *arg)
 
         const Uint32 tick = GUX_GetTicks();
         Uint32 delay = 0xFFFFFFFF;
-        while (data->timers) {
+        while (data->timers && data->active.load(std::memory_order_acquire)) {
             GUX_Timer *current = data->timers;
             if ((Sint32)(tick - current->scheduled) < 0) {
                 delay = current->scheduled - tick;
@@ -201,9 +204,19 @@ int GUXCALL TimerThread(void *arg)
             }
         }
 
+        if (!data->active.load(std::memory_order_acquire)) {
+            continue; /* stopped by a callback: the top of the loop ends it */
+        }
         const Uint32 elapsed = GUX_GetTicks() - tick;
         delay = elapsed > delay ? 0 : delay - elapsed;
         GUX_SemWaitTimeout(data->sem, delay);
+    }
+    if (data->stop_on_exit) {
+        /* Stopped from one of its own callbacks: nobody waits for this thread. */
+        data->stop_on_exit = false;
+        GUX_DetachThread(data->thread);
+        data->thread = nullptr;
+        FinishStop(data);
     }
     return 0;
 }
@@ -286,40 +299,9 @@ bool DropTimerID(GUX_TimerData *data, int id)
     return canceled;
 }
 
-} // namespace
-
-int GUX_TimerInit(void)
+/* The rest of a stop, once the timer thread has ended or is ending on its own. */
+void FinishStop(GUX_TimerData *data)
 {
-    GUX_TimerData *data = &timer_data;
-    GUX_AtomicLock(&data->lock);
-    int result = 0;
-    if (data->state == kStopping) {
-        result = RefuseWhileStopping();
-    } else if (data->state == kStopped) {
-        result = StartLocked(data);
-    }
-    GUX_AtomicUnlock(&data->lock);
-    return result;
-}
-
-void GUX_TimerQuit(void)
-{
-    GUX_TimerData *data = &timer_data;
-    GUX_AtomicLock(&data->lock);
-    if (data->state != kRunning) {
-        GUX_AtomicUnlock(&data->lock);
-        return;
-    }
-    data->state = kStopping;
-    data->active.store(0, std::memory_order_release);
-    GUX_AtomicUnlock(&data->lock);
-
-    if (data->thread) {
-        GUX_SemPost(data->sem);
-        GUX_WaitThread(data->thread, nullptr);
-        data->thread = nullptr;
-    }
-
     /* Calls that were already inside when the stop began finish with the structures intact. */
     for (;;) {
         GUX_AtomicLock(&data->lock);
@@ -352,6 +334,49 @@ void GUX_TimerQuit(void)
     GUX_AtomicLock(&data->lock);
     data->state = kStopped;
     GUX_AtomicUnlock(&data->lock);
+}
+
+} // namespace
+
+int GUX_TimerInit(void)
+{
+    GUX_TimerData *data = &timer_data;
+    GUX_AtomicLock(&data->lock);
+    int result = 0;
+    if (data->state == kStopping) {
+        result = RefuseWhileStopping();
+    } else if (data->state == kStopped) {
+        result = StartLocked(data);
+    }
+    GUX_AtomicUnlock(&data->lock);
+    return result;
+}
+
+void GUX_TimerQuit(void)
+{
+    GUX_TimerData *data = &timer_data;
+    GUX_AtomicLock(&data->lock);
+    if (data->state != kRunning) {
+        GUX_AtomicUnlock(&data->lock);
+        return;
+    }
+    data->state = kStopping;
+    data->active.store(0, std::memory_order_release);
+    /* From a timer callback the thread cannot wait for itself: it finishes the stop on its
+       way out, once the callback has returned. */
+    const bool on_timer_thread = data->thread && GUX_GetThreadID(data->thread) == GUX_ThreadID();
+    data->stop_on_exit = on_timer_thread;
+    GUX_AtomicUnlock(&data->lock);
+    if (on_timer_thread) {
+        return;
+    }
+
+    if (data->thread) {
+        GUX_SemPost(data->sem);
+        GUX_WaitThread(data->thread, nullptr);
+        data->thread = nullptr;
+    }
+    FinishStop(data);
 }
 
 GUX_TimerID GUX_AddTimer(Uint32 interval, GUX_TimerCallback callback, void *param)

@@ -9,6 +9,15 @@
 static inline Sint64 RightEdge(const GUX_Rect *r) { return (Sint64)r->x + r->w; }
 static inline Sint64 BottomEdge(const GUX_Rect *r) { return (Sint64)r->y + r->h; }
 
+/* Reports a bad parameter by name; true when it is bad. */
+static inline bool Bad(bool bad, const char *name)
+{
+    if (bad) {
+        GUX_InvalidParamError(name);
+    }
+    return bad;
+}
+
 static inline int SaturateInt(Sint64 v)
 {
     if (v > GUX_MAX_SINT32) {
@@ -22,12 +31,7 @@ static inline int SaturateInt(Sint64 v)
 
 GUX_bool GUX_HasIntersection(const GUX_Rect *A, const GUX_Rect *B)
 {
-    if (!A) {
-        GUX_InvalidParamError("A");
-        return GUX_FALSE;
-    }
-    if (!B) {
-        GUX_InvalidParamError("B");
+    if (Bad(!A, "A") || Bad(!B, "B")) {
         return GUX_FALSE;
     }
     if (GUX_RectEmpty(A) || GUX_RectEmpty(B)) {
@@ -48,16 +52,7 @@ GUX_bool GUX_HasIntersection(const GUX_Rect *A, const GUX_Rect *B)
 
 GUX_bool GUX_IntersectRect(const GUX_Rect *A, const GUX_Rect *B, GUX_Rect *result)
 {
-    if (!A) {
-        GUX_InvalidParamError("A");
-        return GUX_FALSE;
-    }
-    if (!B) {
-        GUX_InvalidParamError("B");
-        return GUX_FALSE;
-    }
-    if (!result) {
-        GUX_InvalidParamError("result");
+    if (Bad(!A, "A") || Bad(!B, "B") || Bad(!result, "result")) {
         return GUX_FALSE;
     }
     if (GUX_RectEmpty(A) || GUX_RectEmpty(B)) {
@@ -80,16 +75,7 @@ GUX_bool GUX_IntersectRect(const GUX_Rect *A, const GUX_Rect *B, GUX_Rect *resul
 
 void GUX_UnionRect(const GUX_Rect *A, const GUX_Rect *B, GUX_Rect *result)
 {
-    if (!A) {
-        GUX_InvalidParamError("A");
-        return;
-    }
-    if (!B) {
-        GUX_InvalidParamError("B");
-        return;
-    }
-    if (!result) {
-        GUX_InvalidParamError("result");
+    if (Bad(!A, "A") || Bad(!B, "B") || Bad(!result, "result")) {
         return;
     }
     if (GUX_RectEmpty(A)) {
@@ -114,12 +100,7 @@ void GUX_UnionRect(const GUX_Rect *A, const GUX_Rect *B, GUX_Rect *result)
 
 GUX_bool GUX_EnclosePoints(const GUX_Point *points, int count, const GUX_Rect *clip, GUX_Rect *result)
 {
-    if (!points) {
-        GUX_InvalidParamError("points");
-        return GUX_FALSE;
-    }
-    if (count <= 0) {
-        GUX_InvalidParamError("count");
+    if (Bad(!points, "points") || Bad(count <= 0, "count")) {
         return GUX_FALSE;
     }
 
@@ -256,24 +237,8 @@ static inline void ClampEnd(int *out, Sint64 v, Sint64 lo, Sint64 hi)
 
 GUX_bool GUX_IntersectRectAndLine(const GUX_Rect *rect, int *X1, int *Y1, int *X2, int *Y2)
 {
-    if (!rect) {
-        GUX_InvalidParamError("rect");
-        return GUX_FALSE;
-    }
-    if (!X1) {
-        GUX_InvalidParamError("X1");
-        return GUX_FALSE;
-    }
-    if (!Y1) {
-        GUX_InvalidParamError("Y1");
-        return GUX_FALSE;
-    }
-    if (!X2) {
-        GUX_InvalidParamError("X2");
-        return GUX_FALSE;
-    }
-    if (!Y2) {
-        GUX_InvalidParamError("Y2");
+    if (Bad(!rect, "rect") || Bad(!X1, "X1") || Bad(!Y1, "Y1") || Bad(!X2, "X2") ||
+        Bad(!Y2, "Y2")) {
         return GUX_FALSE;
     }
     if (GUX_RectEmpty(rect)) {
@@ -344,24 +309,11 @@ GUX_bool GUX_IntersectRectAndLine(const GUX_Rect *rect, int *X1, int *Y1, int *X
 
 GUX_bool GUX_GetSpanEnclosingRect(int width, int height, int numrects, const GUX_Rect *rects, GUX_Rect *span)
 {
-    if (width < 1) {
-        GUX_InvalidParamError("width");
-        return GUX_FALSE;
-    }
-    if (height < 1) {
-        GUX_InvalidParamError("height");
-        return GUX_FALSE;
-    }
-    if (!rects) {
-        GUX_InvalidParamError("rects");
-        return GUX_FALSE;
-    }
-    if (!span) {
-        GUX_InvalidParamError("span");
-        return GUX_FALSE;
-    }
-    if (numrects < 1) {
-        GUX_InvalidParamError("numrects");
+    if (Bad(width < 1, "width") ||
+        Bad(height < 1, "height") ||
+        Bad(!rects, "rects") ||
+        Bad(!span, "span") ||
+        Bad(numrects < 1, "numrects")) {
         return GUX_FALSE;
     }
     Sint64 top = height, bottom = 0;

@@ -235,3 +235,30 @@ TEST_F(Timer, QuitStopsALazilyStartedTimer)
     GUX_Delay(40);
     EXPECT_EQ(counter.calls.load(), calls);
 }
+
+TEST_F(Timer, CallbackMayStopTheTimers)
+{
+    /* The timer thread cannot wait for itself: it ends the stop once the callback returns,
+       and a timer due later does not run. */
+    struct Stopper {
+        std::atomic<bool> returned{ false };
+        static Uint32 GUXCALL Callback(Uint32, void *param)
+        {
+            GUX_TimerQuit();
+            static_cast<Stopper *>(param)->returned = true;
+            return 10;
+        }
+    } stopper;
+    Counter after;
+    after.result = 10;
+    ASSERT_EQ(GUX_Init(GUX_INIT_TIMER), 0);
+    ASSERT_NE(GUX_AddTimer(20, Stopper::Callback, &stopper), 0);
+    ASSERT_NE(GUX_AddTimer(60, Counter::Callback, &after), 0);
+    ASSERT_TRUE(WaitFor([&] { return stopper.returned.load(); }));
+    /* A fresh start is refused only while the thread is still finishing the stop. */
+    Counter fresh;
+    GUX_TimerID id = 0;
+    ASSERT_TRUE(WaitFor([&] { return (id = GUX_AddTimer(1000, Counter::Callback, &fresh)) != 0; }));
+    EXPECT_EQ(id, 1);
+    EXPECT_EQ(after.calls.load(), 0);
+}
