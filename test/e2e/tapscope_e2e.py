@@ -207,6 +207,8 @@ def run_keys(display, failures):
         check(failures, got == expect, "%s:\n  expected %r\n  got      %r" % (name, expect, got))
         base += len(got)
 
+    base = measure_latency(s, base, failures)
+
     # A held key repeats (the X server's own auto-repeat): every press after the first is a
     # repeat, each with its text, and one release ends it.
     s.xdo("keydown", "53")
@@ -245,6 +247,31 @@ def run_keys(display, failures):
     s.xdo("key", "--window", s.window, "alt+F4")
     rc = s.wait_exit()
     check(failures, rc == 0, "Alt+F4 ends the program with 0 (got %r)" % rc)
+
+
+def measure_latency(s, base, failures, presses=20):
+    """Key press to log line for presses of L, printed, not asserted. The clock starts before
+    xdotool does, so the figure includes xdotool's own start-up; a bare xdotool call is timed
+    beside it for that share."""
+    delays, bare = [], []
+    for _ in range(presses):
+        t0 = time.perf_counter()
+        s.xdo("getmouselocation")
+        bare.append(time.perf_counter() - t0)
+        t0 = time.perf_counter()
+        s.xdo("keydown", "46")
+        while len(s.lines()) <= base and time.perf_counter() - t0 < 5.0:
+            time.sleep(0.0005)
+        delays.append(time.perf_counter() - t0)
+        s.xdo("keyup", "46")
+        got = s.wait_lines(base + 3)[base:]
+        check(failures, got == letter("l"), "timed press of L: %r" % got)
+        base += len(got)
+    delays.sort()
+    bare.sort()
+    print("key press to log line: median %.1f ms, slowest %.1f ms over %d presses; a bare xdotool call: median %.1f ms" % (
+        1000 * delays[len(delays) // 2], 1000 * delays[-1], len(delays), 1000 * bare[len(bare) // 2]))
+    return base
 
 
 def run_second_layout(display, failures):
