@@ -1,8 +1,11 @@
 /* GUX_subsystems.cpp: which start and stop functions each subsystem flag runs. Entries stay
    null until their subsystem is built; null starts trivially and stops with nothing to do. */
 #include "GUX_internal.h"
+#include "GUX_assert_c.h"
 #include "GUX_init_c.h"
 #include "events/GUX_events_c.h"
+#include "haptic/GUX_syshaptic.h"
+#include "sensor/GUX_sensor_c.h"
 #include "timer/GUX_timer_c.h"
 #include "video/GUX_sysvideo.h"
 
@@ -15,13 +18,13 @@ constexpr GUX_SubsystemEntry kSubsystems[] = {
     { GUX_INIT_AUDIO, "audio", nullptr, nullptr },
     { GUX_INIT_JOYSTICK, "joystick", nullptr, nullptr },
     { GUX_INIT_GAMECONTROLLER, "gamecontroller", nullptr, nullptr },
-    { GUX_INIT_HAPTIC, "haptic", nullptr, nullptr },
-    { GUX_INIT_SENSOR, "sensor", nullptr, nullptr },
+    { GUX_INIT_HAPTIC, "haptic", GUX_HapticInit, GUX_HapticQuit },
+    { GUX_INIT_SENSOR, "sensor", GUX_SensorInit, GUX_SensorQuit },
 };
 
 } // namespace
 
-void (*const GUX_AssertionsQuitFunction)(void) = nullptr;
+void (*const GUX_AssertionsQuitFunction)(void) = GUX_AssertionsQuit;
 
 const GUX_SubsystemEntry *GUX_GetSubsystemEntry(Uint32 flag)
 {

@@ -127,13 +127,14 @@ TEST_F(Init, CountersSaturate)
         ASSERT_EQ(GUX_InitSubSystem(GUX_INIT_SENSOR), 0);
     }
     EXPECT_EQ(GUX_GetSubsystemRefCount(GUX_INIT_SENSOR), 255);
-    EXPECT_EQ(events, (Names{ "+sensor" })); /* never started a second time */
+    /* never started a second time (the sensor start takes its own events reference) */
+    EXPECT_EQ(events, (Names{ "+sensor", "+events" }));
     for (int i = 0; i < 254; ++i) {
         GUX_QuitSubSystem(GUX_INIT_SENSOR);
     }
-    EXPECT_EQ(events.size(), 1u);
+    EXPECT_EQ(events.size(), 2u);
     GUX_QuitSubSystem(GUX_INIT_SENSOR);
-    EXPECT_EQ(events, (Names{ "+sensor", "-sensor" }));
+    EXPECT_EQ(events, (Names{ "+sensor", "+events", "-sensor", "-events" }));
 }
 
 TEST_F(Init, FailingStartKeepsEarlierOnes)
