@@ -361,11 +361,12 @@ void GUX_TimerQuit(void)
         return;
     }
     data->state = kStopping;
-    data->active.store(0, std::memory_order_release);
     /* From a timer callback the thread cannot wait for itself: it finishes the stop on its
-       way out, once the callback has returned. */
+       way out, once the callback has returned. (Set before the release below, which is what
+       the thread's acquire of `active` pairs with.) */
     const bool on_timer_thread = data->thread && GUX_GetThreadID(data->thread) == GUX_ThreadID();
     data->stop_on_exit = on_timer_thread;
+    data->active.store(0, std::memory_order_release);
     GUX_AtomicUnlock(&data->lock);
     if (on_timer_thread) {
         return;
