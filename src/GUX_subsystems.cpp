@@ -5,6 +5,7 @@
 #include "GUX_init_c.h"
 #include "events/GUX_events_c.h"
 #include "haptic/GUX_syshaptic.h"
+#include "joystick/GUX_joystick_c.h"
 #include "sensor/GUX_sensor_c.h"
 #include "timer/GUX_timer_c.h"
 #include "video/GUX_sysvideo.h"
@@ -16,7 +17,7 @@ constexpr GUX_SubsystemEntry kSubsystems[] = {
     { GUX_INIT_TIMER, "timer", GUX_TimerInit, GUX_TimerQuit },
     { GUX_INIT_VIDEO, "video", GUX_VideoInitSubsystem, GUX_VideoQuit },
     { GUX_INIT_AUDIO, "audio", nullptr, nullptr },
-    { GUX_INIT_JOYSTICK, "joystick", nullptr, nullptr },
+    { GUX_INIT_JOYSTICK, "joystick", GUX_JoystickInit, GUX_JoystickQuit },
     { GUX_INIT_GAMECONTROLLER, "gamecontroller", nullptr, nullptr },
     { GUX_INIT_HAPTIC, "haptic", GUX_HapticInit, GUX_HapticQuit },
     { GUX_INIT_SENSOR, "sensor", GUX_SensorInit, GUX_SensorQuit },
