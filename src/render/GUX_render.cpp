@@ -673,7 +673,8 @@ GUX_Texture *GUX_CreateTexture(GUX_Renderer *renderer, Uint32 format, int access
     } else {
         int bpp;
         Uint32 Rmask, Gmask, Bmask, Amask;
-        if (GUX_BYTESPERPIXEL(format) == 0 || !GUX_PixelFormatEnumToMasks(format, &bpp, &Rmask, &Gmask, &Bmask, &Amask)) {
+        if (GUX_BYTESPERPIXEL(format) == 0 || GUX_strcmp(GUX_GetPixelFormatName(format), "GUX_PIXELFORMAT_UNKNOWN") == 0 ||
+            !GUX_PixelFormatEnumToMasks(format, &bpp, &Rmask, &Gmask, &Bmask, &Amask)) {
             GUX_SetError("Invalid texture format");
             return nullptr;
         }

@@ -116,7 +116,9 @@ int GUX_SW_UpdateYUVTexture(GUX_SW_YUVTexture *swdata, const GUX_Rect *rect, con
             CopyRows(swdata->planes[2] + offset, cw, src, cpitch, (rect->w + 1) / 2, crows);
         } else {
             const int cpitch = 2 * ((pitch + 1) / 2);
-            const size_t offset = 2 * static_cast<size_t>((rect->y + 1) / 2) * cw + 2 * (rect->x / 2);
+            /* The chroma row of luma row y is y / 2, as for the planar formats; rounding up
+               would start an update of the last odd row past the end of the plane. */
+            const size_t offset = 2 * static_cast<size_t>(rect->y / 2) * cw + 2 * (rect->x / 2);
             CopyRows(swdata->planes[1] + offset, 2 * cw, src, cpitch, 2 * ((rect->w + 1) / 2), (rect->h + 1) / 2);
         }
         break;
