@@ -612,6 +612,49 @@ TEST_F(SurfaceRenderer, CopyExWithoutBlendingReplacesOnlyTheCoveredPixels)
             ASSERT_EQ(Pixel(surface, x, y), 0x80FF0000u) << x << "," << y;
         }
     }
+
+    // Other angles, with and without smoothing: the middle is replaced exactly, and nothing
+    // outside the turned rectangle's bounds changes.
+    for (const char *quality : {"nearest", "linear"}) {
+        GUX_SetHint(GUX_HINT_RENDER_SCALE_QUALITY, quality);
+        GUX_Texture *u = Solid(GUX_PIXELFORMAT_ARGB8888, 20, 10, 0x80FF0000);
+        GUX_SetTextureBlendMode(u, GUX_BLENDMODE_NONE);
+        GUX_RenderClear(renderer);
+        const GUX_Rect at = {20, 20, 20, 10};
+        ASSERT_EQ(GUX_RenderCopyEx(renderer, u, nullptr, &at, 30, nullptr, GUX_FLIP_NONE), 0) << GUX_GetError();
+        EXPECT_EQ(Pixel(surface, 30, 25), 0x80FF0000u) << quality;
+        const GUX_Rect touched = Touched(0xFF00FF00);
+        EXPECT_GE(touched.x, 14) << quality << " " << Str(touched);
+        EXPECT_LE(touched.x + touched.w, 46) << quality << " " << Str(touched);
+        EXPECT_GE(touched.y, 12) << quality << " " << Str(touched);
+        EXPECT_LE(touched.y + touched.h, 38) << quality << " " << Str(touched);
+        GUX_DestroyTexture(u);
+    }
+}
+
+TEST_F(SurfaceRenderer, YuvTexturesConvertIntoTheirNative)
+{
+    for (int access : {GUX_TEXTUREACCESS_STATIC, GUX_TEXTUREACCESS_STREAMING}) {
+        GUX_Texture *t = GUX_CreateTexture(renderer, GUX_PIXELFORMAT_IYUV, access, 4, 2);
+        ASSERT_NE(t, nullptr) << GUX_GetError();
+        Uint8 planes[8 + 2 + 2];
+        GUX_memset(planes, 0x80, sizeof(planes));
+        if (GUX_UpdateTexture(t, nullptr, planes, 4) < 0) {
+            const std::string error = GUX_GetError();
+            if (error == "That operation is not supported") {
+                GTEST_SKIP() << "YUV conversion is not available in this build";
+            }
+            FAIL() << error;
+        }
+        GUX_RenderClear(renderer);
+        const GUX_Rect dst = {0, 0, 4, 2};
+        ASSERT_EQ(GUX_RenderCopy(renderer, t, nullptr, &dst), 0);
+        const Uint32 p = Pixel(surface, 3, 1);
+        for (int shift : {0, 8, 16}) {
+            EXPECT_NEAR(static_cast<int>((p >> shift) & 0xFF), 128, 6) << "access " << access;
+        }
+        GUX_DestroyTexture(t);
+    }
 }
 
 TEST_F(SurfaceRenderer, RenderTargetsSwapTheWindowStateOutAndBack)
