@@ -16,7 +16,7 @@ struct Fmt565
     static void Get(const Uint8 *p, const GUX_PixelFormat *, unsigned &r, unsigned &g, unsigned &b, unsigned &)
     {
         Uint16 v;
-        GUX_memcpy(&v, p, 2);
+        __builtin_memcpy(&v, p, 2);
         r = GUX_expand_byte[3][(v >> 11) & 0x1F];
         g = GUX_expand_byte[2][(v >> 5) & 0x3F];
         b = GUX_expand_byte[3][v & 0x1F];
@@ -24,7 +24,7 @@ struct Fmt565
     static void Put(Uint8 *p, const GUX_PixelFormat *, unsigned r, unsigned g, unsigned b, unsigned)
     {
         const Uint16 v = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
-        GUX_memcpy(p, &v, 2);
+        __builtin_memcpy(p, &v, 2);
     }
 };
 
@@ -35,7 +35,7 @@ struct Fmt555
     static void Get(const Uint8 *p, const GUX_PixelFormat *, unsigned &r, unsigned &g, unsigned &b, unsigned &)
     {
         Uint16 v;
-        GUX_memcpy(&v, p, 2);
+        __builtin_memcpy(&v, p, 2);
         r = GUX_expand_byte[3][(v >> 10) & 0x1F];
         g = GUX_expand_byte[3][(v >> 5) & 0x1F];
         b = GUX_expand_byte[3][v & 0x1F];
@@ -43,7 +43,7 @@ struct Fmt555
     static void Put(Uint8 *p, const GUX_PixelFormat *, unsigned r, unsigned g, unsigned b, unsigned)
     {
         const Uint16 v = static_cast<Uint16>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-        GUX_memcpy(p, &v, 2);
+        __builtin_memcpy(p, &v, 2);
     }
 };
 
@@ -55,7 +55,7 @@ struct Fmt8888
     static void Get(const Uint8 *p, const GUX_PixelFormat *, unsigned &r, unsigned &g, unsigned &b, unsigned &a)
     {
         Uint32 v;
-        GUX_memcpy(&v, p, 4);
+        __builtin_memcpy(&v, p, 4);
         r = (v >> 16) & 0xFF;
         g = (v >> 8) & 0xFF;
         b = v & 0xFF;
@@ -64,7 +64,7 @@ struct Fmt8888
     static void Put(Uint8 *p, const GUX_PixelFormat *, unsigned r, unsigned g, unsigned b, unsigned a)
     {
         const Uint32 v = (Alpha ? (a << 24) : 0u) | (r << 16) | (g << 8) | b;
-        GUX_memcpy(p, &v, 4);
+        __builtin_memcpy(p, &v, 4);
     }
 };
 

@@ -15,9 +15,9 @@ struct StoreOp
             *p = static_cast<Uint8>(color);
         } else if constexpr (Bpp == 2) {
             const Uint16 v = static_cast<Uint16>(color);
-            GUX_memcpy(p, &v, 2);
+            __builtin_memcpy(p, &v, 2);
         } else {
-            GUX_memcpy(p, &color, 4);
+            __builtin_memcpy(p, &color, 4);
         }
     }
     void Run(Uint8 *p, int length) const

@@ -181,7 +181,7 @@ void Transform90(GUX_Surface *src, GUX_Surface *dst, int q, int flipx, int flipy
             sp += static_cast<ptrdiff_t>(dst->w) * bpp;
         } else if (bpp == 4) {
             for (int x = 0; x < dst->w; ++x, dp += 4, sp += sincx) {
-                GUX_memcpy(dp, sp, 4);
+                __builtin_memcpy(dp, sp, 4);
             }
         } else {
             for (int x = 0; x < dst->w; ++x, ++dp, sp += sincx) {
