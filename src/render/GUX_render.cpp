@@ -115,6 +115,15 @@ int PaddedPitch(int w, int bytes_per_pixel)
     return pitch > 0x7FFFFFFF ? 0 : static_cast<int>(pitch);
 }
 
+/* rows x pitch bytes, or 0 when that does not fit a size_t (32-bit builds). */
+size_t BufferBytes(int pitch, int rows)
+{
+    if (pitch <= 0 || rows <= 0 || static_cast<size_t>(rows) > static_cast<size_t>(-1) / static_cast<size_t>(pitch)) {
+        return 0;
+    }
+    return static_cast<size_t>(pitch) * static_cast<size_t>(rows);
+}
+
 int Bytes(Uint32 format)
 {
     return GUX_ISPIXELFORMAT_FOURCC(format) ? 0 : GUX_BYTESPERPIXEL(format);
@@ -384,10 +393,11 @@ int UpdateNativeFromYUV(GUX_Texture *texture)
         return status;
     }
     const int pitch = PaddedPitch(full.w, Bytes(native->format));
-    if (!pitch) {
+    const size_t size = BufferBytes(pitch, full.h);
+    if (!size) {
         return GUX_OutOfMemory();
     }
-    TempBuffer temp(static_cast<size_t>(pitch) * full.h);
+    TempBuffer temp(size);
     if (!temp.p) {
         return GUX_OutOfMemory();
     }
@@ -412,10 +422,11 @@ int UpdateNative(GUX_Texture *texture, const GUX_Rect *rect, const void *pixels,
         return status;
     }
     const int temp_pitch = PaddedPitch(rect->w, Bytes(native->format));
-    if (!temp_pitch) {
+    const size_t size = BufferBytes(temp_pitch, rect->h);
+    if (!size) {
         return GUX_OutOfMemory();
     }
-    TempBuffer temp(static_cast<size_t>(temp_pitch) * rect->h);
+    TempBuffer temp(size);
     if (!temp.p) {
         return GUX_OutOfMemory();
     }
@@ -750,8 +761,8 @@ GUX_Texture *GUX_CreateTexture(GUX_Renderer *renderer, Uint32 format, int access
         }
     } else if (access == GUX_TEXTUREACCESS_STREAMING) {
         texture->pitch = PaddedPitch(w, GUX_BYTESPERPIXEL(format));
-        const size_t size = static_cast<size_t>(texture->pitch) * static_cast<size_t>(h);
-        texture->pixels = texture->pitch ? GUX_calloc(1, size) : nullptr;
+        const size_t size = BufferBytes(texture->pitch, h);
+        texture->pixels = size ? GUX_calloc(1, size) : nullptr;
         if (!texture->pixels) {
             DestroyTextureInternal(texture);
             GUX_OutOfMemory();
@@ -1681,13 +1692,6 @@ int GUX_RenderCopyEx(GUX_Renderer *renderer, GUX_Texture *texture, const GUX_Rec
         return GUX_SetError("Renderer does not support RenderCopyEx");
     }
     const GUX_Rect real_dstrect = dstrect ? *dstrect : LogicalViewport(renderer);
-    GUX_Point real_center;
-    if (center) {
-        real_center = *center;
-    } else {
-        real_center.x = real_dstrect.w / 2;
-        real_center.y = real_dstrect.h / 2;
-    }
     if (texture->native) {
         texture = texture->native;
     }
@@ -1696,7 +1700,9 @@ int GUX_RenderCopyEx(GUX_Renderer *renderer, GUX_Texture *texture, const GUX_Rec
     }
     const float sx = renderer->scale.x, sy = renderer->scale.y;
     const GUX_FRect frect = {real_dstrect.x * sx, real_dstrect.y * sy, real_dstrect.w * sx, real_dstrect.h * sy};
-    const GUX_FPoint fcenter = {real_center.x * sx, real_center.y * sy};
+    /* The default centre is the exact middle: rounded down, a half turn of an odd-sized
+       rectangle would move it by a pixel. */
+    const GUX_FPoint fcenter = center ? GUX_FPoint{center->x * sx, center->y * sy} : GUX_FPoint{frect.w / 2, frect.h / 2};
     return renderer->RenderCopyEx(renderer, texture, &real_srcrect, &frect, angle, &fcenter, flip);
 }
 

@@ -410,8 +410,8 @@ int SW_RenderCopyEx(GUX_Renderer *renderer, GUX_Texture *texture, const GUX_Rect
     }
 
     /* Where the rotated corners land about the centre decides the blit position. */
-    const double cx = final.x + static_cast<int>(center->x);
-    const double cy = final.y + static_cast<int>(center->y);
+    const double cx = final.x + static_cast<double>(center->x);
+    const double cy = final.y + static_cast<double>(center->y);
     sangle = -sangle;
     const double corners[4][2] = {{static_cast<double>(final.x), static_cast<double>(final.y)},
                                   {static_cast<double>(final.x + final.w), static_cast<double>(final.y)},

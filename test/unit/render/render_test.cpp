@@ -567,6 +567,13 @@ TEST_F(SurfaceRenderer, CopyExTurnsAboutTheCentreAndFlips)
     ASSERT_EQ(GUX_RenderCopyEx(renderer, t, nullptr, &dst, -360, nullptr, GUX_FLIP_NONE), 0);
     EXPECT_TRUE(SameRect(Touched(0), dst));
 
+    // A half turn of an odd-sized rectangle about its middle stays in place.
+    GUX_Texture *odd = Solid(GUX_PIXELFORMAT_RGB888, 3, 3, 0x00FF00);
+    GUX_RenderClear(renderer);
+    const GUX_Rect three = {5, 5, 3, 3};
+    ASSERT_EQ(GUX_RenderCopyEx(renderer, odd, nullptr, &three, 180, nullptr, GUX_FLIP_NONE), 0);
+    EXPECT_TRUE(SameRect(Touched(0), three)) << Str(Touched(0));
+
     // Columns A B over C D.
     GUX_Texture *quad = GUX_CreateTexture(renderer, GUX_PIXELFORMAT_ARGB8888, 0, 2, 2);
     const Uint32 A = 0xFF0000FF, B = 0xFF00FF00, C = 0xFFFF0000, D = 0xFFFFFFFF;
