@@ -165,8 +165,8 @@ int UpdateLogicalSize(GUX_Renderer *renderer)
     if (GUX_GetRendererOutputSize(renderer, &w, &h) < 0) {
         return -1;
     }
-    const float want_aspect = static_cast<float>(renderer->logical_w) / static_cast<float>(renderer->logical_h);
-    const float real_aspect = static_cast<float>(w) / static_cast<float>(h);
+    const float want_ratio = static_cast<float>(renderer->logical_w) / static_cast<float>(renderer->logical_h);
+    const float real_ratio = static_cast<float>(w) / static_cast<float>(h);
 
     /* The viewport is given in output pixels. */
     GUX_RenderSetScale(renderer, 1.0f, 1.0f);
@@ -174,7 +174,7 @@ int UpdateLogicalSize(GUX_Renderer *renderer)
     float scale;
     GUX_Rect viewport;
     if (renderer->integer_scale) {
-        int factor = want_aspect > real_aspect ? w / renderer->logical_w : h / renderer->logical_h;
+        int factor = want_ratio > real_ratio ? w / renderer->logical_w : h / renderer->logical_h;
         /* An output smaller than the logical size shows it unscaled and cropped rather than
            collapsing to nothing. */
         if (factor < 1) {
@@ -185,10 +185,10 @@ int UpdateLogicalSize(GUX_Renderer *renderer)
         viewport.h = static_cast<int>(GUX_ceil(renderer->logical_h * scale));
         viewport.x = (w - viewport.w) / 2;
         viewport.y = (h - viewport.h) / 2;
-    } else if (GUX_fabs(want_aspect - real_aspect) < 0.0001) {
+    } else if (GUX_fabs(want_ratio - real_ratio) < 0.0001) {
         scale = static_cast<float>(w) / static_cast<float>(renderer->logical_w);
         viewport = {0, 0, w, h};
-    } else if ((want_aspect > real_aspect && !overscan) || (want_aspect <= real_aspect && overscan)) {
+    } else if ((want_ratio > real_ratio && !overscan) || (want_ratio <= real_ratio && overscan)) {
         scale = static_cast<float>(w) / static_cast<float>(renderer->logical_w);
         viewport.x = 0;
         viewport.w = w;

@@ -427,6 +427,12 @@ TEST_F(SurfaceRenderer, YuvTexturesKeepSoftwarePlanes)
     EXPECT_STREQ(GUX_GetError(), "Parameter 'Yplane' is invalid");
     EXPECT_EQ(GUX_UpdateYUVTexture(t, nullptr, y, 1, u, 0, v, 1), -1);
     EXPECT_STREQ(GUX_GetError(), "Parameter 'Upitch' is invalid");
+    // Subsampled planes cannot be cut, so rectangles reaching outside are refused.
+    const GUX_Rect outside = {4, 0, 2, 2};
+    EXPECT_EQ(GUX_UpdateYUVTexture(t, &outside, y, 1, u, 1, v, 1), -1);
+    EXPECT_STREQ(GUX_GetError(), "Parameter 'rect' is invalid");
+    EXPECT_EQ(GUX_UpdateTexture(t, &outside, y, 1), -1);
+    EXPECT_STREQ(GUX_GetError(), "Parameter 'rect' is invalid");
     GUX_Texture *packed = GUX_CreateTexture(renderer, GUX_PIXELFORMAT_YUY2, GUX_TEXTUREACCESS_STREAMING, 4, 2);
     ASSERT_NE(packed, nullptr);
     EXPECT_EQ(GUX_UpdateYUVTexture(packed, nullptr, y, 1, u, 1, v, 1), -1);
