@@ -113,8 +113,7 @@ TEST_F(OpenTest, RejectsBadRequestsAndLeavesTheSlotFree)
     }
 
     /* the listed default name is accepted, and a second output device is not */
-    TestBackend::Get().Install();
-    impl.OnlyHasDefaultOutputDevice = 1;
+    StartDriver("dummy");
     GUX_AudioSpec spec = Spec();
     const GUX_AudioDeviceID id = GUX_OpenAudioDevice("System audio output device", 0, &spec, nullptr, 0);
     ASSERT_EQ(id, 2u) << GUX_GetError();
