@@ -1,5 +1,6 @@
 /* device_open_test.cpp: opening audio devices: filling the requested spec, format negotiation, the errors, the slots and the legacy device. */
 #include "device_fixture.h"
+#include "GUX_init_c.h"
 
 #include <string>
 #include <vector>
@@ -310,4 +311,24 @@ TEST_F(OpenTest, NegotiatesEachFieldByItsAllowedChangeBit)
             GUX_CloseAudioDevice(id);
         }
     }
+}
+
+TEST_F(OpenTest, LegacyOpenStartsTheAudioSubsystem)
+{
+    const GUX_SubsystemEntry *entry = GUX_GetSubsystemEntry(GUX_INIT_AUDIO);
+    if (!entry || !entry->init) {
+        GTEST_SKIP() << "the audio subsystem is not started by the init code in this build";
+    }
+    GUX_setenv("GUX_AUDIODRIVER", "dummy", 1);
+    GUX_AudioSpec desired = Spec();
+    ASSERT_EQ(GUX_OpenAudio(&desired, nullptr), 0) << GUX_GetError();
+    EXPECT_EQ(GUX_WasInit(GUX_INIT_AUDIO), static_cast<Uint32>(GUX_INIT_AUDIO));
+    EXPECT_STREQ(GUX_GetCurrentAudioDriver(), "dummy");
+    EXPECT_EQ(GUX_GetAudioStatus(), GUX_AUDIO_PAUSED);
+    GUX_Quit(); /* stops audio, closing the device */
+    EXPECT_EQ(GUX_GetCurrentAudioDriver(), nullptr);
+
+    GUX_setenv("GUX_AUDIODRIVER", "", 1);
+    EXPECT_EQ(GUX_OpenAudio(&desired, nullptr), -1);
+    EXPECT_STREQ(GUX_GetError(), "No available audio device"); /* both built drivers are named-only */
 }
