@@ -2,6 +2,7 @@
 #include "device_fixture.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 using DriverTest = AudioTest;
@@ -69,18 +70,31 @@ TEST_F(DriverTest, CallsBeforeInitialisationFailCleanly)
 TEST_F(DriverTest, InitialisingAgainClosesTheRunningDriversDevices)
 {
     StartDriver("dummy");
-    GUX_AudioSpec spec = Spec();
+    CallbackLog old_log, new_log;
+    const StopAudioOnExit stop_audio;
+    GUX_AudioSpec spec = Spec(AUDIO_S16LSB, 2, 48000, 128, CallbackLog::Callback, &old_log);
     const GUX_AudioDeviceID id = GUX_OpenAudioDevice(nullptr, 0, &spec, nullptr, 0);
     ASSERT_NE(id, 0u) << GUX_GetError();
     GUX_PauseAudioDevice(id, 0);
+    ASSERT_TRUE(old_log.WaitForCalls(1));
 
     StartDriver("disk");
+    const size_t old_calls = old_log.Calls();
     EXPECT_STREQ(GUX_GetCurrentAudioDriver(), "disk");
     EXPECT_EQ(GUX_GetAudioDeviceStatus(id), GUX_AUDIO_STOPPED);
     EXPECT_STREQ(GUX_GetError(), "Invalid audio device ID");
     /* the new driver's lists only */
     EXPECT_EQ(GUX_GetNumAudioDevices(0), 1);
     EXPECT_EQ(GUX_GetNumAudioDevices(1), 1);
+
+    /* the old device's thread is gone: while a new device runs, the old callback is not called */
+    GUX_setenv("GUX_DISKAUDIOFILE", TempPath("out.raw").c_str(), 1);
+    GUX_AudioSpec new_spec = Spec(AUDIO_S16LSB, 2, 48000, 128, CallbackLog::Callback, &new_log);
+    const GUX_AudioDeviceID new_id = GUX_OpenAudioDevice(nullptr, 0, &new_spec, nullptr, 0);
+    ASSERT_NE(new_id, 0u) << GUX_GetError();
+    GUX_PauseAudioDevice(new_id, 0);
+    ASSERT_TRUE(new_log.WaitForCalls(3));
+    EXPECT_EQ(old_log.Calls(), old_calls);
 }
 
 TEST_F(DriverTest, DefaultDevicesAreListedAndAnnounced)
@@ -210,4 +224,52 @@ TEST(AudioFormatSearch, WalksEachFormatsRowThenEnds)
     }
     EXPECT_EQ(GUX_FirstAudioFormat(0x1234), 0);
     EXPECT_EQ(GUX_NextAudioFormat(), 0);
+}
+
+/* A back end may report a device gone from its own thread while the application's callback
+   runs (holding the device lock) and looks at the device list. */
+TEST_F(DriverTest, RemovalFromAnotherThreadDoesNotWaitForTheCallback)
+{
+    GUX_setenv("GUX_DISKAUDIOFILE", TempPath("out.raw").c_str(), 1);
+    StartDriver("disk");
+    struct Shared {
+        Signal signal;
+        bool entered = false, removed = false, removed_in_time = false, done = false;
+        int count_in_callback = -2;
+    } shared;
+    CallbackLog log;
+    const StopAudioOnExit stop_audio;
+    log.fill = [&](Uint8 *, int, int call) {
+        if (call != 0) {
+            return;
+        }
+        shared.signal.Update([&] { shared.entered = true; });
+        /* bounded, so that a removal which waits for this callback fails the test instead
+           of hanging it */
+        const bool in_time = shared.signal.WaitUntil([&] { return shared.removed; });
+        const int count = in_time ? GUX_GetNumAudioDevices(0) : -2;
+        shared.signal.Update([&] {
+            shared.removed_in_time = in_time;
+            shared.count_in_callback = count;
+            shared.done = true;
+        });
+    };
+    GUX_AudioSpec spec = Spec(AUDIO_S16LSB, 2, 48000, 128, CallbackLog::Callback, &log);
+    const GUX_AudioDeviceID id = GUX_OpenAudioDevice("System audio output device", 0, &spec, nullptr, 0);
+    ASSERT_NE(id, 0u) << GUX_GetError();
+    GUX_PauseAudioDevice(id, 0);
+    ASSERT_TRUE(shared.signal.WaitUntil([&] { return shared.entered; }));
+
+    std::thread remover([&] {
+        GUX_RemoveAudioDevice(0, reinterpret_cast<void *>(static_cast<uintptr_t>(1)));
+        shared.signal.Update([&] { shared.removed = true; });
+    });
+    remover.join();
+    ASSERT_TRUE(shared.signal.WaitUntil([&] { return shared.done; }));
+    EXPECT_TRUE(shared.removed_in_time);
+    EXPECT_EQ(shared.count_in_callback, 0);
+    EXPECT_EQ(GUX_GetAudioDeviceStatus(id), GUX_AUDIO_STOPPED);
+    const std::vector<GUX_AudioDeviceEvent> events = DrainDeviceEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].which, id);
 }

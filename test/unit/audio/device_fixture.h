@@ -94,6 +94,12 @@ struct CallbackLog {
     }
 };
 
+/* Declared after the CallbackLogs a test's devices call into: stops audio (closing the
+   devices) before those go away, also when an assertion ends the test early. */
+struct StopAudioOnExit {
+    ~StopAudioOnExit() { GUX_AudioQuit(); }
+};
+
 /* A back end grafted onto the dummy driver: it takes the device's buffer, records every
    buffer played, counts loop passes, and can force a device format. */
 struct TestBackend {

@@ -51,6 +51,7 @@ TEST_F(ThreadTest, CallbackRunsOnTheDeviceThreadOnlyWhileUnpaused)
     backend.own_buffer = false; /* the dummy's way: the core paces with its own sleep */
 
     CallbackLog log;
+    const StopAudioOnExit stop_audio;
     GUX_AudioSpec desired = Spec(AUDIO_S16LSB, 2, 48000, 128, CallbackLog::Callback, &log);
     GUX_AudioSpec obtained{};
     const GUX_AudioDeviceID id = GUX_OpenAudioDevice(nullptr, 0, &desired, &obtained, 0);
@@ -89,6 +90,7 @@ TEST_F(ThreadTest, CallbackWritesStraightIntoTheDeviceBufferAfterPausedSilence)
     TestBackend &backend = TestBackend::Get();
     backend.Install();
     CallbackLog log;
+    const StopAudioOnExit stop_audio;
     log.fill = FillWithCallNumber;
     GUX_AudioSpec desired = Spec(AUDIO_U8, 1, 48000, 64, CallbackLog::Callback, &log);
     const GUX_AudioDeviceID id = GUX_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
@@ -164,6 +166,7 @@ TEST_F(ThreadTest, QueueingIsOnlyForQueueModeDevices)
 {
     StartDriver("dummy");
     CallbackLog log;
+    const StopAudioOnExit stop_audio;
     GUX_AudioSpec with_callback = Spec(AUDIO_S16LSB, 2, 48000, 128, CallbackLog::Callback, &log);
     GUX_AudioSpec queued = Spec(AUDIO_S16LSB, 2, 48000, 128);
     const GUX_AudioDeviceID output = GUX_OpenAudioDevice(nullptr, 0, &with_callback, nullptr, 0);
@@ -224,6 +227,7 @@ TEST_F(ThreadTest, DiskCaptureReadsTheFileThenGoesSilent)
 
     LogCapture logs;
     CallbackLog log;
+    const StopAudioOnExit stop_audio;
     GUX_AudioSpec desired = Spec(AUDIO_U8, 1, 48000, 256, CallbackLog::Callback, &log);
     const GUX_AudioDeviceID id = GUX_OpenAudioDevice(nullptr, 1, &desired, nullptr, 0);
     ASSERT_NE(id, 0u) << GUX_GetError();
@@ -259,6 +263,7 @@ TEST_F(ThreadTest, DiskOutputWritesEveryBufferToTheFile)
 
     LogCapture logs;
     CallbackLog log;
+    const StopAudioOnExit stop_audio;
     log.fill = FillWithCallNumber;
     GUX_AudioSpec desired = Spec(AUDIO_U8, 1, 48000, 64, CallbackLog::Callback, &log);
     const GUX_AudioDeviceID id = GUX_OpenAudioDevice(nullptr, 0, &desired, nullptr, 0);
@@ -309,6 +314,7 @@ TEST_F(ThreadTest, LostCaptureDeviceKeepsDeliveringSilence)
     StartDriver("dummy");
     GUX_GetAudioDriverState()->impl.CaptureFromDevice = FailingCapture;
     CallbackLog log;
+    const StopAudioOnExit stop_audio;
     GUX_AudioSpec desired = Spec(AUDIO_U8, 1, 48000, 64, CallbackLog::Callback, &log);
     const GUX_AudioDeviceID id = GUX_OpenAudioDevice(nullptr, 1, &desired, nullptr, 0);
     ASSERT_NE(id, 0u) << GUX_GetError();
