@@ -126,6 +126,8 @@ TEST_F(ThreadTest, QueuedOutputPlaysInOrderThenSilence)
     const std::vector<Uint8> one(256, 1), two(256, 2), three(256, 3), half(128, 4);
     EXPECT_EQ(GUX_QueueAudio(id, one.data(), 256), 0);
     EXPECT_EQ(GUX_QueueAudio(id, two.data(), 0), 0);
+    EXPECT_EQ(GUX_QueueAudio(id, nullptr, 4), -1);
+    EXPECT_STREQ(GUX_GetError(), "Parameter 'data' is invalid");
     EXPECT_EQ(GUX_GetQueuedAudioSize(id), 256u + 100u); /* the back end's pending bytes count too */
     GUX_ClearQueuedAudio(id);
     EXPECT_EQ(GUX_GetQueuedAudioSize(id), 100u);
@@ -209,6 +211,8 @@ TEST_F(ThreadTest, DummyCaptureQueuesSilence)
         ASSERT_EQ(b, 0x80);
     }
     EXPECT_EQ(GUX_DequeueAudio(id, got.data(), 0), 0u);
+    EXPECT_EQ(GUX_DequeueAudio(id, nullptr, 4), 0u);
+    EXPECT_STREQ(GUX_GetError(), "Parameter 'data' is invalid");
     GUX_ClearQueuedAudio(id);
     EXPECT_EQ(GUX_GetQueuedAudioSize(id), 0u);
 }
