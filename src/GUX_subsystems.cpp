@@ -3,6 +3,7 @@
 #include "GUX_internal.h"
 #include "GUX_assert_c.h"
 #include "GUX_init_c.h"
+#include "audio/GUX_audio_c.h"
 #include "events/GUX_events_c.h"
 #include "haptic/GUX_syshaptic.h"
 #include "joystick/GUX_joystick_c.h"
@@ -16,7 +17,7 @@ constexpr GUX_SubsystemEntry kSubsystems[] = {
     { GUX_INIT_EVENTS, "events", GUX_EventsInit, GUX_EventsQuit },
     { GUX_INIT_TIMER, "timer", GUX_TimerInit, GUX_TimerQuit },
     { GUX_INIT_VIDEO, "video", GUX_VideoInitSubsystem, GUX_VideoQuit },
-    { GUX_INIT_AUDIO, "audio", nullptr, nullptr },
+    { GUX_INIT_AUDIO, "audio", GUX_AudioInitSubsystem, GUX_AudioQuit },
     { GUX_INIT_JOYSTICK, "joystick", GUX_JoystickInit, GUX_JoystickQuit },
     { GUX_INIT_GAMECONTROLLER, "gamecontroller", nullptr, nullptr },
     { GUX_INIT_HAPTIC, "haptic", GUX_HapticInit, GUX_HapticQuit },

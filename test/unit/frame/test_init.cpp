@@ -39,8 +39,9 @@ class Init : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // Video starts for real in these cases: on the driver that needs no window system.
+        // Video and audio start for real in these cases: on the drivers that need no system.
         TestSetEnv("GUX_VIDEODRIVER", "dummy");
+        TestSetEnv("GUX_AUDIODRIVER", "dummy");
         GUX_Quit();
         static const GUX_SubsystemTestHooks hooks = { HookInit, HookQuit };
         GUX_SetSubsystemTestHooks(&hooks);
@@ -52,6 +53,7 @@ protected:
         GUX_Quit();
         GUX_SetSubsystemTestHooks(nullptr);
         TestSetEnv("GUX_VIDEODRIVER", nullptr);
+        TestSetEnv("GUX_AUDIODRIVER", nullptr);
     }
 };
 
