@@ -2,6 +2,7 @@
 #include "GUX_internal.h"
 #include "GUX_sysvideo.h"
 #include "GUX_rect_c.h"
+#include "GUX_shape_internals.h"
 #include "events/GUX_events_c.h"
 #include "events/GUX_keyboard_c.h"
 #include "events/GUX_touch_c.h"
@@ -396,6 +397,15 @@ void StopInputState()
 }
 
 } // namespace
+
+void GUX_GL_ResetAttributes(void)
+{
+    if (!_this) {
+        UninitializedVideo();
+        return;
+    }
+    ResetGLConfig(_this);
+}
 
 /* ---------------------------------------------------------------- drivers */
 
@@ -2327,6 +2337,7 @@ void GUX_DestroyWindow(GUX_Window *window)
     if (_this->DestroyWindow) {
         _this->DestroyWindow(_this, window);
     }
+    GUX_DestroyShaper(window);
     if (window->flags & GUX_WINDOW_OPENGL) {
         GUX_GL_UnloadLibrary();
     }
