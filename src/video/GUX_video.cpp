@@ -560,6 +560,21 @@ void GUX_VideoQuit(void)
         GUX_DestroyWindow(window);
     }
 
+    /* References the application never gave back must not keep the libraries loaded
+       past the device that loaded them. */
+    if (_this->gl_config.driver_loaded > 0) {
+        _this->gl_config.driver_loaded = 0;
+        if (_this->GL_UnloadLibrary) {
+            _this->GL_UnloadLibrary(_this);
+        }
+    }
+    if (_this->vulkan_config.loader_loaded > 0) {
+        _this->vulkan_config.loader_loaded = 0;
+        if (_this->Vulkan_UnloadLibrary) {
+            _this->Vulkan_UnloadLibrary(_this);
+        }
+    }
+
     _this->VideoQuit(_this);
 
     for (int i = 0; i < _this->num_displays; ++i) {

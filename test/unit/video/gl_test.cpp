@@ -275,6 +275,22 @@ TEST_F(GLTest, LibraryReferences)
     EXPECT_EQ(dev->gl_config.driver_loaded, 0);
 }
 
+TEST_F(GLTest, VideoQuitGivesBackWhatTheApplicationKept)
+{
+    InstallLibrary();
+    dev->Vulkan_LoadLibrary = [](GUX_VideoDevice *, const char *) { return 0; };
+    static int vk_unloaded;
+    vk_unloaded = 0;
+    dev->Vulkan_UnloadLibrary = [](GUX_VideoDevice *) { ++vk_unloaded; };
+    ASSERT_EQ(GUX_GL_LoadLibrary(nullptr), 0);
+    ASSERT_EQ(GUX_GL_LoadLibrary(nullptr), 0);
+    ASSERT_EQ(GUX_Vulkan_LoadLibrary(nullptr), 0);
+    GUX_VideoQuit();
+    EXPECT_EQ(fake.unloads, 1);
+    EXPECT_EQ(vk_unloaded, 1);
+    ASSERT_EQ(GUX_VideoInit(nullptr), 0); // for the fixture's own stop
+}
+
 TEST_F(GLTest, ExtensionQueries)
 {
     InstallLibrary();
