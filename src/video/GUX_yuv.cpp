@@ -3,6 +3,10 @@
 #include "video/GUX_yuv_c.h"
 #include "video/yuv2rgb/yuv_rgb.h"
 
+#ifdef GUX_YUV_HAVE_SSE2
+#include <emmintrin.h>
+#endif
+
 /* One process-wide value; read once at the start of each conversion. */
 static GUX_YUV_CONVERSION_MODE GUX_YUV_ConversionMode = GUX_YUV_CONVERSION_BT601;
 
@@ -461,6 +465,15 @@ int ConvertPixels_YUV_to_YUV_Copy(int width, int height, Uint32 format, const vo
     return GUX_SetError("GUX_ConvertPixels_YUV_to_YUV_Copy: Unsupported YUV format: %s", GUX_GetPixelFormatName(format));
 }
 
+bool UseSSE2()
+{
+#ifdef GUX_YUV_HAVE_SSE2
+    return GUX_HasSSE2() != GUX_FALSE;
+#else
+    return false;
+#endif
+}
+
 /* Chroma plane geometry of one planar image: CW samples by CH rows. */
 struct Chroma
 {
@@ -496,10 +509,20 @@ void SwapNV(const Chroma &c, const Planes &s, const Planes &d)
 {
     const Uint8 *sb = s.u < s.v ? s.u : s.v;
     Uint8 *db = d.u < d.v ? d.u : d.v;
+    const bool sse = UseSSE2();
     for (size_t row = 0; row < c.ch; ++row) {
         const Uint8 *sr = sb + row * s.uv_stride;
         Uint8 *dr = db + row * d.uv_stride;
-        for (size_t i = 0; i < c.cw; ++i) {
+        size_t i = 0;
+#ifdef GUX_YUV_HAVE_SSE2
+        /* 8 pairs per step; each step reads before it writes, so in place is safe. */
+        for (; sse && i + 8 <= c.cw; i += 8) {
+            const __m128i v = _mm_loadu_si128((const __m128i *)(sr + 2 * i));
+            _mm_storeu_si128((__m128i *)(dr + 2 * i), _mm_or_si128(_mm_slli_epi16(v, 8), _mm_srli_epi16(v, 8)));
+        }
+#endif
+        (void)sse;
+        for (; i < c.cw; ++i) {
             const Uint8 first = sr[2 * i], second = sr[2 * i + 1];
             dr[2 * i] = second;
             dr[2 * i + 1] = first;
@@ -526,10 +549,37 @@ int RepackChroma(const Chroma &c, Planes s, const Planes &d, bool to_nv, bool in
         s.v = tmp.p + (s.v - block);
     }
     const size_t s_step = to_nv ? 1 : 2, d_step = to_nv ? 2 : 1;
+    const bool sse = UseSSE2();
     for (size_t row = 0; row < c.ch; ++row) {
         const Uint8 *su = s.u + row * s.uv_stride, *sv = s.v + row * s.uv_stride;
         Uint8 *du = d.u + row * d.uv_stride, *dv = d.v + row * d.uv_stride;
-        for (size_t i = 0; i < c.cw; ++i) {
+        size_t i = 0;
+#ifdef GUX_YUV_HAVE_SSE2
+        /* 16 samples per step: the plane that comes first in the pairs is the lower address. */
+        if (sse && to_nv) {
+            const Uint8 *first = du < dv ? su : sv, *second = du < dv ? sv : su;
+            Uint8 *pairs = du < dv ? du : dv;
+            for (; i + 16 <= c.cw; i += 16) {
+                const __m128i a = _mm_loadu_si128((const __m128i *)(first + i));
+                const __m128i b = _mm_loadu_si128((const __m128i *)(second + i));
+                _mm_storeu_si128((__m128i *)(pairs + 2 * i), _mm_unpacklo_epi8(a, b));
+                _mm_storeu_si128((__m128i *)(pairs + 2 * i + 16), _mm_unpackhi_epi8(a, b));
+            }
+        } else if (sse) {
+            const Uint8 *pairs = su < sv ? su : sv;
+            Uint8 *first = su < sv ? du : dv, *second = su < sv ? dv : du;
+            const __m128i lo_bytes = _mm_set1_epi16(0x00FF);
+            for (; i + 16 <= c.cw; i += 16) {
+                const __m128i a = _mm_loadu_si128((const __m128i *)(pairs + 2 * i));
+                const __m128i b = _mm_loadu_si128((const __m128i *)(pairs + 2 * i + 16));
+                _mm_storeu_si128((__m128i *)(first + i),
+                                 _mm_packus_epi16(_mm_and_si128(a, lo_bytes), _mm_and_si128(b, lo_bytes)));
+                _mm_storeu_si128((__m128i *)(second + i), _mm_packus_epi16(_mm_srli_epi16(a, 8), _mm_srli_epi16(b, 8)));
+            }
+        }
+#endif
+        (void)sse;
+        for (; i < c.cw; ++i) {
             du[i * d_step] = su[i * s_step];
             dv[i * d_step] = sv[i * s_step];
         }
@@ -562,10 +612,33 @@ void PackedToPacked(int width, int height, Uint32 src_format, const void *src, i
 {
     const GroupOrder so = OrderOf(src_format), dO = OrderOf(dst_format);
     const size_t groups = ((size_t)width + 1) / 2;
+#ifdef GUX_YUV_HAVE_SSE2
+    /* Destination byte k of a group is source byte from[k]. */
+    int from[4];
+    from[dO.y0] = so.y0;
+    from[dO.u] = so.u;
+    from[dO.y1] = so.y1;
+    from[dO.v] = so.v;
+    const bool sse = UseSSE2();
+#endif
     for (int y = 0; y < height; ++y) {
         const Uint8 *s = (const Uint8 *)src + (size_t)y * (size_t)src_pitch;
         Uint8 *d = (Uint8 *)dst + (size_t)y * (size_t)dst_pitch;
-        for (size_t i = 0; i < groups; ++i, s += 4, d += 4) {
+        size_t i = 0;
+#ifdef GUX_YUV_HAVE_SSE2
+        /* 16 bytes (4 groups) per step, read before written: safe in place. */
+        const __m128i byte = _mm_set1_epi32(0xFF);
+        for (; sse && i + 4 <= groups; i += 4, s += 16, d += 16) {
+            const __m128i v = _mm_loadu_si128((const __m128i *)s);
+            __m128i out = _mm_setzero_si128();
+            for (int k = 0; k < 4; ++k) {
+                const __m128i b = _mm_and_si128(_mm_srl_epi32(v, _mm_cvtsi32_si128(8 * from[k])), byte);
+                out = _mm_or_si128(out, _mm_sll_epi32(b, _mm_cvtsi32_si128(8 * k)));
+            }
+            _mm_storeu_si128((__m128i *)d, out);
+        }
+#endif
+        for (; i < groups; ++i, s += 4, d += 4) {
             const Uint8 y0 = s[so.y0], u = s[so.u], y1 = s[so.y1], v = s[so.v];
             d[dO.y0] = y0;
             d[dO.u] = u;

@@ -390,14 +390,18 @@ TEST_F(YUVTest, RoundTripWithinRounding)
 
 // Any YUV layout to any other and back to YV12 gives the original bytes when chroma is
 // the same on both rows of each pair (as it is for an image that started planar).
+// Widths past 30 take the vector steps as well as the byte-wise tails.
 TEST_F(YUVTest, YUVToYUVEveryPair)
 {
-    const int w = 5, h = 3;
+    for (const int w : { 5, 37, 66 }) {
+    const int h = 3;
     Image orig(GUX_PIXELFORMAT_YV12, w, h);
-    FillPattern(orig, 11);
+    FillPattern(orig, 11 + w);
+    const int packed = (w + 1) / 2 * 4;
     for (Uint32 a : kAllYUV) {
         for (Uint32 b : kAllYUV) {
-            Image ia(a, w, h, IsPacked(a) ? 16 : 7), ib(b, w, h, IsPacked(b) ? 12 : 5), back(GUX_PIXELFORMAT_YV12, w, h);
+            Image ia(a, w, h, IsPacked(a) ? packed + 4 : w + 2), ib(b, w, h, IsPacked(b) ? packed : w),
+                back(GUX_PIXELFORMAT_YV12, w, h);
             ASSERT_EQ(GUX_ConvertPixels(w, h, orig.format, orig.bytes.data(), orig.pitch, a, ia.bytes.data(), ia.pitch), 0)
                 << GUX_GetError();
             ASSERT_EQ(GUX_ConvertPixels(w, h, a, ia.bytes.data(), ia.pitch, b, ib.bytes.data(), ib.pitch), 0) << GUX_GetError();
@@ -405,9 +409,12 @@ TEST_F(YUVTest, YUVToYUVEveryPair)
             EXPECT_EQ(back.bytes, orig.bytes) << GUX_GetPixelFormatName(a) << " -> " << GUX_GetPixelFormatName(b);
             if (IsPacked(b)) {
                 // An odd last column repeats its Y in the group's second slot.
-                EXPECT_EQ(ib.bytes[ib.YIndex(w - 1, 0) + 2], orig.Y(w - 1, 0));
+                if (w & 1) {
+                    EXPECT_EQ(ib.bytes[ib.YIndex(w - 1, 0) + 2], orig.Y(w - 1, 0));
+                }
             }
         }
+    }
     }
 }
 
@@ -430,7 +437,8 @@ TEST_F(YUVTest, PackedToPlanarAveragesRowPairs)
 
 TEST_F(YUVTest, InPlace)
 {
-    const int w = 5, h = 3;
+    for (const int w : { 5, 35 }) {
+    const int h = 3;
     struct Case {
         Uint32 from, to;
     } cases[] = {
@@ -446,7 +454,9 @@ TEST_F(YUVTest, InPlace)
         ASSERT_EQ(img.bytes.size(), expected.bytes.size());
         ASSERT_EQ(GUX_ConvertPixels(w, h, c.from, img.bytes.data(), img.pitch, c.to, img.bytes.data(), img.pitch), 0)
             << GUX_GetError();
-        EXPECT_EQ(img.bytes, expected.bytes) << GUX_GetPixelFormatName(c.from) << " -> " << GUX_GetPixelFormatName(c.to);
+        EXPECT_EQ(img.bytes, expected.bytes) << GUX_GetPixelFormatName(c.from) << " -> " << GUX_GetPixelFormatName(c.to)
+                                             << " width " << w;
+    }
     }
     Image img(GUX_PIXELFORMAT_YV12, 4, 4);
     EXPECT_EQ(GUX_ConvertPixels(4, 4, img.format, img.bytes.data(), 4, GUX_PIXELFORMAT_YUY2, img.bytes.data(), 8), -1);
