@@ -88,10 +88,9 @@ extern const GUX_BlitFuncEntry GUX_GeneratedBlitFuncTable[];
 /* The first entry of table (ending with a null func) that handles the pair and flags. */
 GUX_BlitFunc GUX_FindBlitFunc(const GUX_BlitFuncEntry *table, Uint32 src_format, Uint32 dst_format, int flags, Uint32 cpu);
 
-/* Hooks of the specialised families, run-length encoding and YUV conversion. Until those
-   parts are built they select nothing (GUX_blit_seams.cpp): every blit goes through the
-   generated routines or Blit_Slow, nothing is ever encoded, and YUV conversion reports
-   that it is not supported. */
+/* Hooks of the specialised families and run-length encoding. Until those parts are built
+   they select nothing (GUX_blit_seams.cpp): every blit goes through the generated routines
+   or Blit_Slow and nothing is ever encoded. YUV conversion is in GUX_yuv.cpp. */
 GUX_BlitFunc GUX_CalculateBlit0(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlit1(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlitA(GUX_Surface *surface);

@@ -1,4 +1,4 @@
-/* GUX_blit_seams.cpp: the hooks of the specialised blitters, run-length encoding and YUV conversion, which select nothing until those are built. */
+/* GUX_blit_seams.cpp: the hooks of the specialised blitters, and run-length encoding, which select nothing until those are built. */
 #include "GUX_internal.h"
 #include "video/GUX_blit.h"
 
@@ -18,19 +18,4 @@ int GUX_RLESurface(GUX_Surface *surface) { return -1; }
 void GUX_UnRLESurface(GUX_Surface *surface, int recode)
 {
     surface->flags &= ~GUX_SURFACE_RLE;
-}
-
-int GUX_ConvertPixels_YUV_to_YUV(int width, int height, Uint32 src_format, const void *src, int src_pitch, Uint32 dst_format, void *dst, int dst_pitch)
-{
-    return GUX_Unsupported();
-}
-
-int GUX_ConvertPixels_YUV_to_RGB(int width, int height, Uint32 src_format, const void *src, int src_pitch, Uint32 dst_format, void *dst, int dst_pitch)
-{
-    return GUX_Unsupported();
-}
-
-int GUX_ConvertPixels_RGB_to_YUV(int width, int height, Uint32 src_format, const void *src, int src_pitch, Uint32 dst_format, void *dst, int dst_pitch)
-{
-    return GUX_Unsupported();
 }

@@ -2,6 +2,7 @@
 #include "GUX_internal.h"
 #include "GUX_sysvideo.h"
 #include "GUX_rect_c.h"
+#include "GUX_shape_internals.h"
 #include "events/GUX_events_c.h"
 #include "events/GUX_keyboard_c.h"
 #include "events/GUX_touch_c.h"
@@ -397,6 +398,15 @@ void StopInputState()
 
 } // namespace
 
+void GUX_GL_ResetAttributes(void)
+{
+    if (!_this) {
+        UninitializedVideo();
+        return;
+    }
+    ResetGLConfig(_this);
+}
+
 /* ---------------------------------------------------------------- drivers */
 
 int GUX_GetNumVideoDrivers(void)
@@ -548,6 +558,21 @@ void GUX_VideoQuit(void)
             GUX_SetKeyboardFocus(nullptr);
         }
         GUX_DestroyWindow(window);
+    }
+
+    /* References the application never gave back must not keep the libraries loaded
+       past the device that loaded them. */
+    if (_this->gl_config.driver_loaded > 0) {
+        _this->gl_config.driver_loaded = 0;
+        if (_this->GL_UnloadLibrary) {
+            _this->GL_UnloadLibrary(_this);
+        }
+    }
+    if (_this->vulkan_config.loader_loaded > 0) {
+        _this->vulkan_config.loader_loaded = 0;
+        if (_this->Vulkan_UnloadLibrary) {
+            _this->Vulkan_UnloadLibrary(_this);
+        }
     }
 
     _this->VideoQuit(_this);
@@ -2327,6 +2352,7 @@ void GUX_DestroyWindow(GUX_Window *window)
     if (_this->DestroyWindow) {
         _this->DestroyWindow(_this, window);
     }
+    GUX_DestroyShaper(window);
     if (window->flags & GUX_WINDOW_OPENGL) {
         GUX_GL_UnloadLibrary();
     }

@@ -10,6 +10,8 @@
 #include "video/windows/GUX_windowsmodes.h"
 #include "video/windows/GUX_windowsmouse.h"
 #include "video/windows/GUX_windowsopengl.h"
+#include "video/windows/GUX_windowsshape.h"
+#include "video/windows/GUX_windowsvulkan.h"
 #include "video/windows/GUX_windowswindow.h"
 #include "core/windows/GUX_windows_string.h"
 
@@ -122,21 +124,18 @@ GUX_VideoDevice *WIN_CreateDevice(int devindex)
     device->SetWindowHitTest = WIN_SetWindowHitTest;
     device->AcceptDragAndDrop = WIN_AcceptDragAndDrop;
 
+    /* Shaped windows. */
+    device->shape_driver.CreateShaper = WIN_CreateShaper;
+    device->shape_driver.SetWindowShape = WIN_SetWindowShape;
+    device->shape_driver.ResizeWindowShape = WIN_ResizeWindowShape;
+
     /* Framebuffer. */
     device->CreateWindowFramebuffer = WIN_CreateWindowFramebuffer;
     device->UpdateWindowFramebuffer = WIN_UpdateWindowFramebuffer;
     device->DestroyWindowFramebuffer = WIN_DestroyWindowFramebuffer;
 
-    /* OpenGL and Vulkan. */
-    device->GL_LoadLibrary = WIN_GL_LoadLibrary;
-    device->GL_GetProcAddress = WIN_GL_GetProcAddress;
-    device->GL_UnloadLibrary = WIN_GL_UnloadLibrary;
-    device->GL_CreateContext = WIN_GL_CreateContext;
-    device->GL_MakeCurrent = WIN_GL_MakeCurrent;
-    device->GL_SetSwapInterval = WIN_GL_SetSwapInterval;
-    device->GL_GetSwapInterval = WIN_GL_GetSwapInterval;
-    device->GL_SwapWindow = WIN_GL_SwapWindow;
-    device->GL_DeleteContext = WIN_GL_DeleteContext;
+    /* Vulkan through the system's loader; no OpenGL context back end is built in, so the GL
+       slots stay empty and the core reports that. */
     device->Vulkan_LoadLibrary = WIN_Vulkan_LoadLibrary;
     device->Vulkan_UnloadLibrary = WIN_Vulkan_UnloadLibrary;
     device->Vulkan_GetInstanceExtensions = WIN_Vulkan_GetInstanceExtensions;
