@@ -759,3 +759,60 @@ TEST_F(JoystickTest, LockIsRecursiveAndHarmlessWhenStopped)
     GUX_JoystickClose(joystick);
     EXPECT_EQ(Error(), "");
 }
+
+namespace {
+
+/* Lets the next `budget` allocations through and fails the rest while installed. */
+class AllocationBudget
+{
+public:
+    explicit AllocationBudget(int budget)
+    {
+        GUX_GetMemoryFunctions(&malloc_, &calloc_, &realloc_, &free_);
+        real_malloc = malloc_;
+        real_calloc = calloc_;
+        left = budget;
+        GUX_SetMemoryFunctions(Malloc, Calloc, realloc_, free_);
+    }
+    ~AllocationBudget() { GUX_SetMemoryFunctions(malloc_, calloc_, realloc_, free_); }
+
+private:
+    static inline int left = 0;
+    static inline GUX_malloc_func real_malloc = nullptr;
+    static inline GUX_calloc_func real_calloc = nullptr;
+    static void *GUXCALL Malloc(size_t size) { return left-- > 0 ? real_malloc(size) : nullptr; }
+    static void *GUXCALL Calloc(size_t n, size_t size) { return left-- > 0 ? real_calloc(n, size) : nullptr; }
+    GUX_malloc_func malloc_;
+    GUX_calloc_func calloc_;
+    GUX_realloc_func realloc_;
+    GUX_free_func free_;
+};
+
+} // namespace
+
+TEST_F(JoystickTest, OpenOutOfMemoryReleasesWhatItTook)
+{
+    DriverA::state.Plug(Pad("Pad", 3, 1, 1, 4));
+    Start();
+    const int before = GUX_GetNumAllocations();
+    /* the record, the name, then the four state arrays */
+    for (int budget = 0; budget <= 6; ++budget) {
+        DriverA::state.opens = DriverA::state.closes = 0;
+        GUX_ClearError();
+        GUX_Joystick *joystick;
+        {
+            AllocationBudget limit(budget);
+            joystick = GUX_JoystickOpen(0);
+        }
+        if (budget < 6) {
+            EXPECT_EQ(joystick, nullptr) << budget;
+            EXPECT_EQ(Error(), "Out of memory") << budget;
+            EXPECT_EQ(DriverA::state.closes, DriverA::state.opens) << "back end left open, budget " << budget;
+            EXPECT_EQ(GUX_JoystickFromInstanceID(GUX_JoystickGetDeviceInstanceID(0)), nullptr);
+        } else {
+            ASSERT_NE(joystick, nullptr) << GUX_GetError();
+            GUX_JoystickClose(joystick);
+        }
+        EXPECT_EQ(GUX_GetNumAllocations(), before) << budget;
+    }
+}
