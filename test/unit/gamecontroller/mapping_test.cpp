@@ -381,18 +381,22 @@ TEST(GameControllerNames, AxisAndButtonNamesBothWays)
 
 TEST_F(ControllerTest, IgnoreListsExcludeOnlyMappedDevices)
 {
-    Start();
     const GUX_JoystickGUID ps4 = UsbGUID(0x054c, 0x05c4);
     const GUX_JoystickGUID pad = UsbGUID(0x1234, 0x5678);
     const GUX_JoystickGUID hid_pad = UsbGUID(0x1234, 0x5678, 0, 'h'); /* mapped through the fallback */
 
+    /* a value set before the start counts at once */
+    GUX_SetHint(GUX_HINT_GAMECONTROLLER_IGNORE_DEVICES, "0x1234/0x5678");
+    Start();
+    EXPECT_TRUE(GUX_ShouldIgnoreGameController("pad", pad));
+    GUX_SetHint(GUX_HINT_GAMECONTROLLER_IGNORE_DEVICES, "");
     EXPECT_FALSE(GUX_ShouldIgnoreGameController("pad", pad));
 
     GUX_SetHint(GUX_HINT_GAMECONTROLLER_IGNORE_DEVICES, "0x1234/0x5678, 0x054c/0x05c4");
     EXPECT_TRUE(GUX_ShouldIgnoreGameController("pad", pad));
     EXPECT_TRUE(GUX_ShouldIgnoreGameController("ps4", ps4));
     EXPECT_FALSE(GUX_ShouldIgnoreGameController("other", UsbGUID(0x1234, 0x5679)));
-    GUX_SetHint(GUX_HINT_GAMECONTROLLER_IGNORE_DEVICES, nullptr);
+    GUX_SetHint(GUX_HINT_GAMECONTROLLER_IGNORE_DEVICES, "");
 
     GUX_SetHint(GUX_HINT_GAMECONTROLLER_IGNORE_DEVICES_EXCEPT, "0x054c/0x05c4");
     EXPECT_FALSE(GUX_ShouldIgnoreGameController("ps4", ps4));
