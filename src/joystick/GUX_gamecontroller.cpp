@@ -439,7 +439,7 @@ void PushDeviceEvent(Uint32 type, Sint32 which)
     GUX_PushEvent(&event);
 }
 
-enum class SpecialMapping
+enum class FallbackKind
 {
     None,
     XInput,
@@ -460,13 +460,13 @@ int PrivateAddMapping(const char *mappingString, GUX_ControllerMappingPriority p
     /* The GUID text: 32 hex digits, or one of the words that name a fallback. */
     char guid_text[33];
     const size_t guid_length = (size_t)(first_comma - mappingString);
-    SpecialMapping special = SpecialMapping::None;
+    FallbackKind fallback = FallbackKind::None;
     if (guid_length == 6 && GUX_strncasecmp(mappingString, "xinput", 6) == 0) {
-        special = SpecialMapping::XInput;
+        fallback = FallbackKind::XInput;
     } else if (guid_length == 6 && GUX_strncasecmp(mappingString, "hidapi", 6) == 0) {
-        special = SpecialMapping::HIDAPI;
+        fallback = FallbackKind::HIDAPI;
     } else if (guid_length == 7 && GUX_strncasecmp(mappingString, "default", 7) == 0) {
-        special = SpecialMapping::Default;
+        fallback = FallbackKind::Default;
     }
     /* Only the first 32 characters can reach the GUID; the rest are ignored by the reader. */
     GUX_strlcpy(guid_text, mappingString, guid_length + 1 < sizeof(guid_text) ? guid_length + 1 : sizeof(guid_text));
@@ -536,17 +536,17 @@ int PrivateAddMapping(const char *mappingString, GUX_ControllerMappingPriority p
         result = 1;
     }
 
-    switch (special) {
-    case SpecialMapping::XInput:
+    switch (fallback) {
+    case FallbackKind::XInput:
         s_pXInputMapping = mapping;
         break;
-    case SpecialMapping::HIDAPI:
+    case FallbackKind::HIDAPI:
         s_pHIDAPIMapping = mapping;
         break;
-    case SpecialMapping::Default:
+    case FallbackKind::Default:
         s_pDefaultMapping = mapping;
         break;
-    case SpecialMapping::None:
+    case FallbackKind::None:
         break;
     }
     return result;

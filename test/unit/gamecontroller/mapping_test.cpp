@@ -156,7 +156,7 @@ TEST_F(ControllerTest, EveryBuiltInLineBindsEachOfItsElements)
     }
 }
 
-TEST_F(ControllerTest, SpecialWordsNameTheFallbacksWhateverTheirCase)
+TEST_F(ControllerTest, FallbackWordsNameTheirLinesWhateverTheirCase)
 {
     Start();
     PadModel plain = Pad("Generic Pad", GUX_JoystickGetGUIDFromString(kPadGUID));
