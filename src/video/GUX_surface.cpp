@@ -630,11 +630,17 @@ int GUX_UpperBlitScaled(GUX_Surface *src, const GUX_Rect *srcrect, GUX_Surface *
     if (final_dst.h < 0) {
         final_dst.h = 0;
     }
+    if (final_dst.w == 0 || final_dst.h == 0 || final_src.w <= 0 || final_src.h <= 0) {
+        /* Nothing is drawn, and the rectangle handed back says so: rounding can leave a
+           one-pixel width on a range that clipping emptied, outside the clip. */
+        if (dstrect) {
+            *dstrect = final_dst;
+            dstrect->w = dstrect->h = 0;
+        }
+        return 0;
+    }
     if (dstrect) {
         *dstrect = final_dst;
-    }
-    if (final_dst.w == 0 || final_dst.h == 0 || final_src.w <= 0 || final_src.h <= 0) {
-        return 0;
     }
     /* Rounding may leave an edge one pixel outside a surface; never hand that on. */
     if (final_src.x < 0 || final_src.y < 0 || (Sint64)final_src.x + final_src.w > src->w ||

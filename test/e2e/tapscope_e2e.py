@@ -238,9 +238,15 @@ def run_keys(display, failures):
     check(failures, got[:1] == ["INFO: Starting text input"], "click starts text input: %r" % got)
     base = len(s.lines())
 
-    # Non-ASCII text typed through a temporarily remapped key.
-    s.xdo("type", "é")
-    got = s.wait_lines(base + 3)[base:]
+    # Non-ASCII text typed through a temporarily remapped key. xdotool changes the server's
+    # keymap just before the press; on a loaded machine Wine can see the press before the new
+    # mapping and drop it, so a press that produced nothing at all is tried again.
+    got = []
+    for _ in range(3):
+        s.xdo("type", "é")
+        got = s.wait_lines(base + 3, timeout=5.0)[base:]
+        if got:
+            break
     check(failures, text_line("INPUT", "é") in got, "non-ASCII text: %r" % got)
     base = len(s.lines())
 

@@ -316,6 +316,16 @@ TEST(SurfaceTest, UpperBlitScaled)
     GUX_Rect far_away = { INT_MAX - 1, INT_MAX - 1, 3, 3 };
     EXPECT_EQ(GUX_UpperBlitScaled(src, nullptr, dst, &far_away), 0);
     EXPECT_EQ(far_away.w, 0);
+    // Source clipping pushes the start past the right edge of the clip: rounding used to hand
+    // back a one-pixel width there, outside the clip, for a blit that drew nothing.
+    GUX_Surface *wide = GUX_CreateRGBSurfaceWithFormat(0, 15, 11, 32, GUX_PIXELFORMAT_RGB888);
+    GUX_Surface *tall = GUX_CreateRGBSurfaceWithFormat(0, 9, 30, 32, GUX_PIXELFORMAT_RGB888);
+    const GUX_Rect part = { -1, -1, 4, 2 };
+    GUX_Rect past = { 1, 3, 30, 30 };
+    EXPECT_EQ(GUX_UpperBlitScaled(wide, &part, tall, &past), 0);
+    EXPECT_TRUE(past.w == 0 || past.h == 0) << past.x << "," << past.y << " " << past.w << "x" << past.h;
+    GUX_FreeSurface(wide);
+    GUX_FreeSurface(tall);
     EXPECT_EQ(GUX_UpperBlitScaled(nullptr, nullptr, dst, nullptr), -1);
     EXPECT_STREQ(GUX_GetError(), "GUX_UpperBlitScaled: passed a NULL surface");
     GUX_FreeSurface(src);
