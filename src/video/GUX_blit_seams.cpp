@@ -6,11 +6,6 @@
    the generated table and Blit_Slow, a failed encoding keeps the surface plain. When one
    of those families lands, its own file defines the hook and the stand-in here goes. */
 
-GUX_BlitFunc GUX_CalculateBlit0(GUX_Surface *surface) { return nullptr; }
-GUX_BlitFunc GUX_CalculateBlit1(GUX_Surface *surface) { return nullptr; }
-GUX_BlitFunc GUX_CalculateBlitA(GUX_Surface *surface) { return nullptr; }
-GUX_BlitFunc GUX_CalculateBlitN(GUX_Surface *surface) { return nullptr; }
-
 int GUX_RLESurface(GUX_Surface *surface) { return -1; }
 
 /* Nothing is ever encoded, so there is nothing to decode or drop; clear the flag so a
