@@ -270,7 +270,7 @@ void Apply(GUX_Surface *src, const Settings &set)
     GUX_SetSurfaceBlendMode(src, set.blend);
     GUX_SetSurfaceAlphaMod(src, (Uint8)set.alpha);
     if (set.key) {
-        GUX_SetColorKey(src, 1, GetPixel(src, 1, 1));
+        GUX_SetColorKey(src, 1, GetPixel(src, src->w > 1 ? 1 : 0, src->h > 1 ? 1 : 0));
     }
 }
 
