@@ -38,6 +38,9 @@ Uint32 GUX_GetBlitCPUFeatures(void)
         if (GUX_HasAltiVec()) {
             features |= GUX_BLITCPU_ALTIVEC;
         }
+        if (GUX_HasAVX2()) {
+            features |= GUX_BLITCPU_AVX2;
+        }
     }
     /* An override of all ones would read as "unset" again; it asks for every feature. */
     if (features == kFeaturesUnset) {

@@ -26,6 +26,9 @@
 #define GUX_BLITCPU_SSE 0x04
 #define GUX_BLITCPU_SSE2 0x08
 #define GUX_BLITCPU_ALTIVEC 0x10
+/* No table entry needs this one; the specialised routines take their widest paths with it,
+   and the override can leave it out to exercise the SSE2 ones. */
+#define GUX_BLITCPU_AVX2 0x20
 
 typedef struct GUX_BlitInfo
 {
@@ -326,6 +329,19 @@ GUX_INLINE bool GUX_BlitUseSSE2(void)
 {
 #ifdef GUX_BLIT_HAVE_SSE2
     return (GUX_GetBlitCPUFeatures() & GUX_BLITCPU_SSE2) != 0;
+#else
+    return false;
+#endif
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+#define GUX_BLIT_HAVE_AVX2 1
+#endif
+GUX_INLINE bool GUX_BlitUseAVX2(void)
+{
+#ifdef GUX_BLIT_HAVE_AVX2
+    return (GUX_GetBlitCPUFeatures() & (GUX_BLITCPU_AVX2 | GUX_BLITCPU_SSE2)) == (GUX_BLITCPU_AVX2 | GUX_BLITCPU_SSE2) &&
+           GUX_HasAVX2();
 #else
     return false;
 #endif

@@ -5,6 +5,9 @@
 #ifdef GUX_BLIT_HAVE_SSE2
 #include <emmintrin.h>
 #endif
+#ifdef GUX_BLIT_HAVE_AVX2
+#include <immintrin.h>
+#endif
 
 namespace {
 
@@ -270,24 +273,89 @@ GUX_BLIT_INLINE Uint32 MixLanes(Uint32 sp, Uint32 dp, unsigned alpha, int ashift
     return out;
 }
 
-void GUXCALL BlitRGBtoRGBPixelAlphaLanes(GUX_BlitInfo *info)
+#ifdef GUX_BLIT_HAVE_SSE2
+/* Four pixels; Lane is the byte holding alpha. */
+template <int Lane>
+GUX_BLIT_INLINE __m128i MixLanes4(__m128i sv, __m128i dv)
 {
-    const GUX_PixelFormat *sf = info->src_fmt;
-    const int ashift = sf->Ashift;
-    const Uint32 amask = sf->Amask;
+    constexpr int kBroadcast = Lane * 0x55;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c255 = _mm_set1_epi16(255);
+    /* 255 in the alpha lane of each pixel: the alpha byte's own source factor. */
+    const __m128i alane = _mm_set_epi16(Lane == 3 ? 255 : 0, Lane == 2 ? 255 : 0, Lane == 1 ? 255 : 0, Lane == 0 ? 255 : 0,
+                                        Lane == 3 ? 255 : 0, Lane == 2 ? 255 : 0, Lane == 1 ? 255 : 0, Lane == 0 ? 255 : 0);
+    const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
+    const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
+    const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, kBroadcast), kBroadcast);
+    const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, kBroadcast), kBroadcast);
+    const __m128i rlo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(slo, _mm_or_si128(alo, alane)), 8),
+                                      _mm_srli_epi16(_mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo)), 8));
+    const __m128i rhi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(shi, _mm_or_si128(ahi, alane)), 8),
+                                      _mm_srli_epi16(_mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi)), 8));
+    return _mm_packus_epi16(rlo, rhi);
+}
+#endif
+
+#ifdef GUX_BLIT_HAVE_AVX2
+template <int Lane>
+__attribute__((target("avx2"))) int PixelAlphaRowAVX2(const Uint8 *s, Uint8 *d, int w)
+{
+    constexpr int kBroadcast = Lane * 0x55;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i c255 = _mm256_set1_epi16(255);
+    const __m256i amask = _mm256_set1_epi32((int)(0xFFu << (8 * Lane)));
+    const __m256i alane = _mm256_set1_epi64x((long long)(255ull << (16 * Lane)));
+    int x = 0;
+    for (; x + 8 <= w; x += 8, s += 32, d += 32) {
+        const __m256i sv = _mm256_loadu_si256((const __m256i *)s);
+        const __m256i sa = _mm256_and_si256(sv, amask);
+        const __m256i none = _mm256_cmpeq_epi32(sa, zero);
+        if (_mm256_movemask_epi8(none) == -1) {
+            continue;
+        }
+        const __m256i full = _mm256_cmpeq_epi32(sa, amask);
+        const __m256i dv = _mm256_loadu_si256((const __m256i *)d);
+        const __m256i slo = _mm256_unpacklo_epi8(sv, zero), shi = _mm256_unpackhi_epi8(sv, zero);
+        const __m256i dlo = _mm256_unpacklo_epi8(dv, zero), dhi = _mm256_unpackhi_epi8(dv, zero);
+        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, kBroadcast), kBroadcast);
+        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, kBroadcast), kBroadcast);
+        const __m256i rlo = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(slo, _mm256_or_si256(alo, alane)), 8),
+                                             _mm256_srli_epi16(_mm256_mullo_epi16(dlo, _mm256_sub_epi16(c255, alo)), 8));
+        const __m256i rhi = _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(shi, _mm256_or_si256(ahi, alane)), 8),
+                                             _mm256_srli_epi16(_mm256_mullo_epi16(dhi, _mm256_sub_epi16(c255, ahi)), 8));
+        __m256i out = _mm256_packus_epi16(rlo, rhi);
+        out = _mm256_blendv_epi8(out, sv, full);
+        out = _mm256_blendv_epi8(out, dv, none);
+        _mm256_storeu_si256((__m256i *)d, out);
+    }
+    return x;
+}
+#endif
+
+template <int Lane>
+void PixelAlphaLanesRows(GUX_BlitInfo *info)
+{
+    constexpr int ashift = 8 * Lane;
+    constexpr Uint32 amask = 0xFFu << ashift;
 #ifdef GUX_BLIT_HAVE_SSE2
     const bool sse2 = GUX_BlitUseSSE2();
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i vamask = _mm_set1_epi32((int)amask);
-    const __m128i c255 = _mm_set1_epi16(255);
-    const __m128i vshift = _mm_cvtsi32_si128(ashift);
-    /* 0xFFFF in the alpha lane of each pixel, 0 elsewhere. */
-    const __m128i alane = _mm_unpacklo_epi8(_mm_set1_epi32((int)amask), _mm_set1_epi32((int)amask));
+#endif
+#ifdef GUX_BLIT_HAVE_AVX2
+    const bool avx2 = GUX_BlitUseAVX2();
 #endif
     ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
+#ifdef GUX_BLIT_HAVE_AVX2
+        if (avx2) {
+            x = PixelAlphaRowAVX2<Lane>(s, d, w);
+            s += 4 * x;
+            d += 4 * x;
+        }
+#endif
 #ifdef GUX_BLIT_HAVE_SSE2
         if (sse2) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i vamask = _mm_set1_epi32((int)amask);
             for (; x + 4 <= w; x += 4, s += 16, d += 16) {
                 const __m128i sv = _mm_loadu_si128((const __m128i *)s);
                 const __m128i sa = _mm_and_si128(sv, vamask);
@@ -297,20 +365,7 @@ void GUXCALL BlitRGBtoRGBPixelAlphaLanes(GUX_BlitInfo *info)
                 }
                 const __m128i full = _mm_cmpeq_epi32(sa, vamask);
                 const __m128i dv = _mm_loadu_si128((const __m128i *)d);
-                /* The pixel's alpha in every byte. */
-                __m128i av = _mm_srl_epi32(sa, vshift);
-                av = _mm_or_si128(av, _mm_slli_epi32(av, 8));
-                av = _mm_or_si128(av, _mm_slli_epi32(av, 16));
-                const __m128i alo = _mm_unpacklo_epi8(av, zero), ahi = _mm_unpackhi_epi8(av, zero);
-                const __m128i flo = _mm_or_si128(_mm_andnot_si128(alane, alo), _mm_and_si128(alane, c255));
-                const __m128i fhi = _mm_or_si128(_mm_andnot_si128(alane, ahi), _mm_and_si128(alane, c255));
-                const __m128i slo = _mm_unpacklo_epi8(sv, zero), shi = _mm_unpackhi_epi8(sv, zero);
-                const __m128i dlo = _mm_unpacklo_epi8(dv, zero), dhi = _mm_unpackhi_epi8(dv, zero);
-                const __m128i rlo = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(slo, flo), 8),
-                                                  _mm_srli_epi16(_mm_mullo_epi16(dlo, _mm_sub_epi16(c255, alo)), 8));
-                const __m128i rhi = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(shi, fhi), 8),
-                                                  _mm_srli_epi16(_mm_mullo_epi16(dhi, _mm_sub_epi16(c255, ahi)), 8));
-                __m128i out = _mm_packus_epi16(rlo, rhi);
+                __m128i out = MixLanes4<Lane>(sv, dv);
                 out = _mm_or_si128(_mm_and_si128(full, sv), _mm_andnot_si128(full, out));
                 out = _mm_or_si128(_mm_and_si128(none, dv), _mm_andnot_si128(none, out));
                 _mm_storeu_si128((__m128i *)d, out);
@@ -330,6 +385,24 @@ void GUXCALL BlitRGBtoRGBPixelAlphaLanes(GUX_BlitInfo *info)
             Store32(d, MixLanes(sp, Load<4>(d), sa >> ashift, ashift));
         }
     });
+}
+
+void GUXCALL BlitRGBtoRGBPixelAlphaLanes(GUX_BlitInfo *info)
+{
+    switch (info->src_fmt->Ashift) {
+    case 0:
+        PixelAlphaLanesRows<0>(info);
+        break;
+    case 8:
+        PixelAlphaLanesRows<1>(info);
+        break;
+    case 16:
+        PixelAlphaLanesRows<2>(info);
+        break;
+    default:
+        PixelAlphaLanesRows<3>(info);
+        break;
+    }
 }
 
 /* The same routine for processors with 3DNow!; only prefetching would differ. */

@@ -5,6 +5,10 @@
 #ifdef GUX_BLIT_HAVE_SSE2
 #include <emmintrin.h>
 #endif
+#ifdef GUX_BLIT_HAVE_AVX2
+#include <immintrin.h>
+#define GUX_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace {
 
@@ -114,6 +118,22 @@ void GUXCALL BlitNtoNCopyAlpha(GUX_BlitInfo *info)
 
 /* Same R, G, B layout on both sides: the alpha bits are set to the surface alpha, or
    cleared for a destination without alpha. */
+#ifdef GUX_BLIT_HAVE_AVX2
+/* Returns the pixels done, a multiple of 16. */
+GUX_AVX2 int MaskAlphaRowAVX2(const Uint8 *s, Uint8 *d, int w, Uint32 keep, Uint32 set)
+{
+    const __m256i vkeep = _mm256_set1_epi32((int)keep), vset = _mm256_set1_epi32((int)set);
+    int x = 0;
+    for (; x + 16 <= w; x += 16, s += 64, d += 64) {
+        const __m256i a = _mm256_loadu_si256((const __m256i *)s);
+        const __m256i b = _mm256_loadu_si256((const __m256i *)(s + 32));
+        _mm256_storeu_si256((__m256i *)d, _mm256_or_si256(_mm256_and_si256(a, vkeep), vset));
+        _mm256_storeu_si256((__m256i *)(d + 32), _mm256_or_si256(_mm256_and_si256(b, vkeep), vset));
+    }
+    return x;
+}
+#endif
+
 void GUXCALL Blit4to4MaskAlpha(GUX_BlitInfo *info)
 {
     const GUX_PixelFormat *df = info->dst_fmt;
@@ -125,8 +145,18 @@ void GUXCALL Blit4to4MaskAlpha(GUX_BlitInfo *info)
 #ifdef GUX_BLIT_HAVE_SSE2
     const bool sse2 = GUX_BlitUseSSE2();
 #endif
+#ifdef GUX_BLIT_HAVE_AVX2
+    const bool avx2 = GUX_BlitUseAVX2();
+#endif
     ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
+#ifdef GUX_BLIT_HAVE_AVX2
+        if (avx2) {
+            x = MaskAlphaRowAVX2(s, d, w, keep, set);
+            s += 4 * x;
+            d += 4 * x;
+        }
+#endif
 #ifdef GUX_BLIT_HAVE_SSE2
         if (sse2) {
             const __m128i vkeep = _mm_set1_epi32((int)keep), vset = _mm_set1_epi32((int)set);
@@ -181,14 +211,56 @@ GUX_BLIT_INLINE __m128i To16x4(__m128i v)
 }
 #endif
 
+#ifdef GUX_BLIT_HAVE_AVX2
+template <bool G6>
+GUX_AVX2 inline __m256i To16x8(__m256i v)
+{
+    __m256i p;
+    if constexpr (G6) {
+        p = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, 8), _mm256_set1_epi32(0xF800)),
+                                            _mm256_and_si256(_mm256_srli_epi32(v, 5), _mm256_set1_epi32(0x7E0))),
+                            _mm256_and_si256(_mm256_srli_epi32(v, 3), _mm256_set1_epi32(0x1F)));
+    } else {
+        p = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, 9), _mm256_set1_epi32(0x7C00)),
+                                            _mm256_and_si256(_mm256_srli_epi32(v, 6), _mm256_set1_epi32(0x3E0))),
+                            _mm256_and_si256(_mm256_srli_epi32(v, 3), _mm256_set1_epi32(0x1F)));
+    }
+    return _mm256_srai_epi32(_mm256_slli_epi32(p, 16), 16);
+}
+
+/* Returns the pixels done, a multiple of 16. */
+template <bool G6>
+GUX_AVX2 int RGB888ToRGB16RowAVX2(const Uint8 *s, Uint8 *d, int w)
+{
+    int x = 0;
+    for (; x + 16 <= w; x += 16, s += 64, d += 32) {
+        const __m256i a = To16x8<G6>(_mm256_loadu_si256((const __m256i *)s));
+        const __m256i b = To16x8<G6>(_mm256_loadu_si256((const __m256i *)(s + 32)));
+        /* The pack works per 128-bit half: put the quarters back in pixel order. */
+        _mm256_storeu_si256((__m256i *)d, _mm256_permute4x64_epi64(_mm256_packs_epi32(a, b), 0xD8));
+    }
+    return x;
+}
+#endif
+
 template <bool G6>
 void GUXCALL Blit_RGB888_RGB16(GUX_BlitInfo *info)
 {
 #ifdef GUX_BLIT_HAVE_SSE2
     const bool sse2 = GUX_BlitUseSSE2();
 #endif
+#ifdef GUX_BLIT_HAVE_AVX2
+    const bool avx2 = GUX_BlitUseAVX2();
+#endif
     ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
+#ifdef GUX_BLIT_HAVE_AVX2
+        if (avx2) {
+            x = RGB888ToRGB16RowAVX2<G6>(s, d, w);
+            s += 4 * x;
+            d += 2 * x;
+        }
+#endif
 #ifdef GUX_BLIT_HAVE_SSE2
         if (sse2) {
             for (; x + 8 <= w; x += 8, s += 32, d += 16) {

@@ -465,12 +465,12 @@ TEST(BlitSpecialTest, ConversionsAndBlendsWithDetectedFeatures)
     EXPECT_TRUE(e.empty()) << e;
 }
 
-// The feature mask is read once per process: the plain paths (no features) and the MMX
-// formulas without SSE2 run in fresh processes.
+// The feature mask is read once per process: the plain paths (no features), the MMX
+// formulas without SSE2, and SSE2 without AVX2 run in fresh processes.
 TEST(BlitSpecialTest, ConversionsAndBlendsWithForcedFeatures)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    for (const char *mask : { "0", "1" }) {
+    for (const char *mask : { "0", "1", "15" }) {
         EXPECT_EXIT(
             {
                 GUX_setenv("GUX_BLIT_CPU_FEATURES", mask, 1);
