@@ -435,11 +435,24 @@ GUX_BLIT_INLINE Uint32 Mix888(Uint32 s, Uint32 d, Uint32 a)
     return rb | g;
 }
 
+/* Runs are often short: a call to memcpy per run costs more than the copy. */
+template <size_t Size>
+GUX_BLIT_INLINE void CopyPixels(Uint8 *d, const Uint8 *s, int n)
+{
+    if (n > 16) {
+        GUX_memcpy(d, s, (size_t)n * Size);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        __builtin_memcpy(d + (size_t)i * Size, s + (size_t)i * Size, Size);
+    }
+}
+
 template <int Bpp, Op O>
 GUX_BLIT_INLINE void DrawRun(Uint8 *d, const Uint8 *s, int n, const RunContext &c)
 {
     if constexpr (O == kCopy) {
-        GUX_memcpy(d, s, (size_t)n * Bpp);
+        CopyPixels<Bpp>(d, s, n);
         return;
     } else {
         for (int i = 0; i < n; ++i, s += Bpp, d += Bpp) {
@@ -595,7 +608,7 @@ void AlphaLines(const Uint8 *p, const Uint8 *base, const RLEDestFormat &df, int 
         Uint8 *const r = row;
         if (!WalkPart<typename P::OpaqueCountT, P::kOpaqueSize, Clip>(
                 p, width, left, right,
-                [&](int col, const Uint8 *s, int n) { GUX_memcpy(r + (size_t)col * P::kOpaqueSize, s, (size_t)n * P::kOpaqueSize); })) {
+                [&](int col, const Uint8 *s, int n) { CopyPixels<P::kOpaqueSize>(r + (size_t)col * P::kOpaqueSize, s, n); })) {
             return;
         }
         Align(p, base, !Wide);
