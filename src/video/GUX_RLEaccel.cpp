@@ -757,6 +757,23 @@ int BlitPlain(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect *d
     return rc;
 }
 
+/* The colour key was changed since encoding (a new key alone keeps the mapping): the data
+   no longer says which pixels are transparent, so build the mapping again, which decodes
+   and encodes against the new key. */
+bool KeyChanged(const GUX_Surface *src)
+{
+    const GUX_BlitInfo &info = src->map->info;
+    return (info.flags & GUX_BLITFLAG_COLORKEY) && Get<Header>((const Uint8 *)src->map->data).colorkey != info.colorkey;
+}
+
+int Remap(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect *dstrect)
+{
+    if (GUX_MapSurface(src, dst) < 0) {
+        return -1;
+    }
+    return src->map->blit(src, srcrect, dst, dstrect);
+}
+
 /* Locks an encoded destination for the duration of a blit. */
 struct DestLock
 {
@@ -788,6 +805,9 @@ int GUXCALL GUX_RLEBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, G
     if (src == dst || !src->map->data) {
         return BlitPlain(src, srcrect, dst, dstrect);
     }
+    if (KeyChanged(src)) {
+        return Remap(src, srcrect, dst, dstrect);
+    }
     DestLock lock;
     if (!lock.Lock(dst)) {
         return -1;
@@ -807,6 +827,9 @@ int GUXCALL GUX_RLEAlphaBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *d
 {
     if (src == dst || !src->map->data) {
         return BlitPlain(src, srcrect, dst, dstrect);
+    }
+    if (KeyChanged(src)) {
+        return Remap(src, srcrect, dst, dstrect);
     }
     DestLock lock;
     if (!lock.Lock(dst)) {

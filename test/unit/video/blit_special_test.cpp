@@ -736,4 +736,27 @@ TEST(BlitSpecialTest, DefinedValues)
     }
 }
 
+TEST(BlitSpecialTest, IndicesBeyondAShortPaletteBlendAsBlack)
+{
+    // A palette may be shorter than the indices the pixels hold (a BMP with a short one).
+    GUX_Surface *s = GUX_CreateRGBSurfaceWithFormat(0, 2, 1, 0, GUX_PIXELFORMAT_INDEX8);
+    GUX_Palette *pal = GUX_AllocPalette(2);
+    const GUX_Color c[2] = { { 255, 255, 255, 255 }, { 255, 255, 255, 255 } };
+    GUX_SetPaletteColors(pal, c, 0, 2);
+    GUX_SetSurfacePalette(s, pal);
+    ((Uint8 *)s->pixels)[0] = 1;
+    ((Uint8 *)s->pixels)[1] = 200;
+    GUX_SetSurfaceBlendMode(s, GUX_BLENDMODE_BLEND);
+    GUX_SetSurfaceAlphaMod(s, 255 / 2 + 1);
+    GUX_Surface *d = GUX_CreateRGBSurfaceWithFormat(0, 2, 1, 0, GUX_PIXELFORMAT_RGB888);
+    PutPixel(d, 0, 0, 0x00000000);
+    PutPixel(d, 1, 0, 0x00FEFEFE);
+    ASSERT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), 0) << GUX_GetError();
+    EXPECT_EQ(GetPixel(d, 0, 0), 0x00808080u);  // 0 + 255 * 128 / 255
+    EXPECT_EQ(GetPixel(d, 1, 0), 0x007F7F7Fu);  // 254 - 254 * 128 / 255, truncated toward zero
+    GUX_FreePalette(pal);
+    GUX_FreeSurface(s);
+    GUX_FreeSurface(d);
+}
+
 } // namespace

@@ -485,6 +485,13 @@ TEST(RleTest, StatesAroundTheEncodedForm)
         ASSERT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), 0);
         ASSERT_TRUE(s->flags & GUX_SURFACE_RLE);
         GUX_SetColorKey(s, 1, 0x222222);
+        // Blits follow the new key.
+        GUX_Surface *d2 = GUX_CreateRGBSurfaceWithFormat(0, 3, 1, 0, GUX_PIXELFORMAT_RGB888);
+        ASSERT_EQ(GUX_BlitSurface(s, nullptr, d2, nullptr), 0);
+        EXPECT_EQ(GetPixel(d2, 0, 0), 0x111111u);
+        EXPECT_EQ(GetPixel(d2, 1, 0), 0u);
+        EXPECT_TRUE(s->flags & GUX_SURFACE_RLE);
+        GUX_FreeSurface(d2);
         ASSERT_EQ(GUX_LockSurface(s), 0);
         EXPECT_EQ(GetPixel(s, 0, 0), 0x111111u);
         EXPECT_EQ(GetPixel(s, 1, 0), 0x222222u);
@@ -569,6 +576,66 @@ TEST(RleTest, StatesAroundTheEncodedForm)
         GUX_FreeSurface(s);
         GUX_FreeSurface(d);
     }
+}
+
+// Allocations of 4096 bytes and more fail while installed: the encoded buffers and the
+// decoded pixels of the surfaces below, nothing the rest of a blit needs.
+struct FailLargeAllocations {
+    GUX_malloc_func m;
+    GUX_calloc_func c;
+    GUX_realloc_func r;
+    GUX_free_func f;
+    static inline GUX_malloc_func real_malloc;
+    static inline GUX_calloc_func real_calloc;
+    static void *GUXCALL Malloc(size_t n) { return n >= 4096 ? nullptr : real_malloc(n); }
+    static void *GUXCALL Calloc(size_t n, size_t size) { return n * size >= 4096 ? nullptr : real_calloc(n, size); }
+    FailLargeAllocations()
+    {
+        GUX_GetMemoryFunctions(&m, &c, &r, &f);
+        real_malloc = m;
+        real_calloc = c;
+        GUX_SetMemoryFunctions(Malloc, Calloc, r, f);
+    }
+    ~FailLargeAllocations() { GUX_SetMemoryFunctions(m, c, r, f); }
+};
+
+TEST(RleTest, WithoutMemory)
+{
+    GUX_Surface *s = GUX_CreateRGBSurfaceWithFormat(0, 64, 64, 0, GUX_PIXELFORMAT_RGB565);
+    GUX_Surface *d = GUX_CreateRGBSurfaceWithFormat(0, 64, 64, 0, GUX_PIXELFORMAT_RGB565);
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            PutPixel(s, x, y, (Uint32)(x * 64 + y + 1));
+        }
+    }
+    GUX_SetColorKey(s, GUX_RLEACCEL, 1);
+    {
+        // No room for the encoded buffer: the surface stays plain and is blitted anyway.
+        FailLargeAllocations fail;
+        ASSERT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), 0);
+        EXPECT_FALSE(s->flags & GUX_SURFACE_RLE);
+        EXPECT_NE(s->pixels, nullptr);
+    }
+    EXPECT_EQ(GetPixel(d, 3, 5), (Uint32)(3 * 64 + 5 + 1));
+    GUX_SetSurfaceRLE(s, 0);  // a new mapping at the next blit
+    GUX_SetSurfaceRLE(s, 1);
+    ASSERT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), 0);
+    ASSERT_TRUE(s->flags & GUX_SURFACE_RLE);
+    {
+        // No room to decode into: the lock fails and the surface stays encoded.
+        FailLargeAllocations fail;
+        GUX_ClearError();
+        EXPECT_EQ(GUX_LockSurface(s), -1);
+        EXPECT_STREQ(GUX_GetError(), "Out of memory");
+        EXPECT_TRUE(s->flags & GUX_SURFACE_RLE);
+        EXPECT_EQ(s->pixels, nullptr);
+        EXPECT_EQ(s->locked, 0);
+    }
+    ASSERT_EQ(GUX_LockSurface(s), 0);
+    EXPECT_EQ(GetPixel(s, 3, 5), (Uint32)(3 * 64 + 5 + 1));
+    GUX_UnlockSurface(s);
+    GUX_FreeSurface(s);
+    GUX_FreeSurface(d);
 }
 
 } // namespace
