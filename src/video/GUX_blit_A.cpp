@@ -40,6 +40,14 @@ GUX_BLIT_INLINE void Store32(Uint8 *p, Uint32 v)
     __builtin_memcpy(p, &v, 4);
 }
 
+/* A self-blit whose rows overlap is done pixel by pixel in order, like the general routine,
+   so its result does not depend on the processor's vector width. */
+GUX_BLIT_INLINE bool Overlap(const Uint8 *s, const Uint8 *d, int w, int size)
+{
+    const size_t n = (size_t)w * (size_t)size;
+    return s < d + n && d < s + n;
+}
+
 template <typename Row>
 GUX_BLIT_INLINE void ForEachRow(GUX_BlitInfo *info, Row &&row)
 {
@@ -206,7 +214,7 @@ void GUXCALL BlitRGBtoRGBSurfaceAlphaMMX(GUX_BlitInfo *info)
     ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
 #ifdef GUX_BLIT_HAVE_SSE2
-        if (sse2) {
+        if (sse2 && !Overlap(s, d, w, 4)) {
             for (; x + 4 <= w; x += 4, s += 16, d += 16) {
                 const __m128i sv = _mm_loadu_si128((const __m128i *)s);
                 const __m128i dv = _mm_loadu_si128((const __m128i *)d);
@@ -346,14 +354,14 @@ void PixelAlphaLanesRows(GUX_BlitInfo *info)
     ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
 #ifdef GUX_BLIT_HAVE_AVX2
-        if (avx2) {
+        if (avx2 && !Overlap(s, d, w, 4)) {
             x = PixelAlphaRowAVX2<Lane>(s, d, w);
             s += 4 * x;
             d += 4 * x;
         }
 #endif
 #ifdef GUX_BLIT_HAVE_SSE2
-        if (sse2) {
+        if (sse2 && !Overlap(s, d, w, 4)) {
             const __m128i zero = _mm_setzero_si128();
             const __m128i vamask = _mm_set1_epi32((int)amask);
             for (; x + 4 <= w; x += 4, s += 16, d += 16) {
@@ -437,12 +445,13 @@ void GUXCALL Blit16to16SurfaceAlpha128(GUX_BlitInfo *info)
     ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
         /* Two pixels per 32-bit word once the destination is aligned. */
-        if (w > 0 && ((uintptr_t)d & 2)) {
+        const bool pairs = !Overlap(s, d, w, 2);
+        if (pairs && w > 0 && ((uintptr_t)d & 2)) {
             const Uint32 sp = Load<2>(s), dp = Load<2>(d);
             Store16(d, (((sp & mask) + (dp & mask)) >> 1) + (sp & dp & ~mask & 0xFFFF));
             ++x, s += 2, d += 2;
         }
-        for (; x + 2 <= w; x += 2, s += 4, d += 4) {
+        for (; pairs && x + 2 <= w; x += 2, s += 4, d += 4) {
             const Uint32 sp = Load<4>(s), dp = Load<4>(d);
             Store32(d, (((sp & mask2) >> 1) + ((dp & mask2) >> 1)) + (sp & dp & ~mask2));
         }

@@ -759,4 +759,42 @@ TEST(BlitSpecialTest, IndicesBeyondAShortPaletteBlendAsBlack)
     GUX_FreeSurface(d);
 }
 
+TEST(BlitSpecialTest, OverlappingSelfBlitsGoInPixelOrder)
+{
+    // Shifted by one pixel within the rows: each pixel sees the ones already written, as
+    // in the general routine, whatever the vector width.
+    const bool mmx = (GUX_GetBlitCPUFeatures() & GUX_BLITCPU_MMX) != 0;
+    struct Case {
+        Uint32 format;
+        Settings set;
+        Model model;
+    } cases[] = {
+        { GUX_PIXELFORMAT_ARGB8888, { GUX_BLENDMODE_BLEND, 255, false }, mmx ? kPixelLanes : kPixelC },
+        { GUX_PIXELFORMAT_RGB888, { GUX_BLENDMODE_BLEND, 90, false }, mmx ? kSurfaceLanes : kSurfaceC },
+        { GUX_PIXELFORMAT_RGB565, { GUX_BLENDMODE_BLEND, 128, false }, kSurface16 },
+    };
+    std::mt19937 rng(21);
+    for (const Case &c : cases) {
+        for (int dx : { 1, -1 }) {
+            GUX_Surface *s = GUX_CreateRGBSurfaceWithFormat(0, 40, 2, 0, c.format);
+            FillRandom(s, rng);
+            Apply(s, c.set);
+            GUX_Surface *model = GUX_CreateRGBSurfaceWithFormat(0, 40, 2, 0, c.format);
+            memcpy(model->pixels, s->pixels, (size_t)s->pitch * s->h);
+            GUX_Rect from = { 2, 0, 33, 2 }, to = { 2 + dx, 0, 0, 0 };
+            ASSERT_EQ(GUX_BlitSurface(s, &from, s, &to), 0);
+            for (int y = 0; y < 2; ++y) {
+                for (int i = 0; i < 33; ++i) {
+                    const Uint32 sp = GetPixel(model, 2 + i, y), dp = GetPixel(model, 2 + dx + i, y);
+                    PutPixel(model, 2 + dx + i, y, Expected(c.model, sp, dp, s, s, c.set));
+                }
+            }
+            EXPECT_EQ(memcmp(s->pixels, model->pixels, (size_t)s->pitch * s->h), 0)
+                << GUX_GetPixelFormatName(c.format) << " shifted by " << dx;
+            GUX_FreeSurface(s);
+            GUX_FreeSurface(model);
+        }
+    }
+}
+
 } // namespace

@@ -321,6 +321,14 @@ TEST(RleTest, ColorkeyFormWithSurfaceAlpha)
                         ASSERT_EQ(GetPixel(dst, x, y), want) << x << "," << y;
                     }
                 }
+                // Decoding copies every run as stored, whatever the alpha.
+                ASSERT_EQ(GUX_LockSurface(src), 0);
+                for (int y = 0; y < 2; ++y) {
+                    for (int x = 0; x < 301; ++x) {
+                        ASSERT_EQ(GetPixel(src, x, y), GetPixel(copy, x, y)) << x << "," << y;
+                    }
+                }
+                GUX_UnlockSurface(src);
                 GUX_FreeSurface(src);
                 GUX_FreeSurface(copy);
                 GUX_FreeSurface(dst);
