@@ -106,7 +106,7 @@ TEST(BlitTest, EveryPairAndFlagCombinationMatchesBlitSlow)
                 const int rc = scaled ? GUX_LowerBlitScaled(src, &srect, dst, &drect) : GUX_LowerBlit(src, &srect, dst, &drect);
                 ASSERT_EQ(rc, 0) << GUX_GetError();
                 // The specialised blends and the 565 expansion have their own rounding (see
-                // blit_special_test.cpp); every other routine must agree with Blit_Slow.
+                // blit_families_test.cpp); every other routine must agree with Blit_Slow.
                 const int plain = flags & ~GUX_BLITFLAG_COLORKEY;
                 const bool own_rounding = !IsGeneralRoutine(src->map->data) &&
                                           (plain != 0 || (sf == GUX_PIXELFORMAT_RGB565 && GUX_BYTESPERPIXEL(df) == 4 && !key));

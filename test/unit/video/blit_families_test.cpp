@@ -459,7 +459,7 @@ std::string RunAll()
     return e;
 }
 
-TEST(BlitSpecialTest, ConversionsAndBlendsWithDetectedFeatures)
+TEST(BlitFamiliesTest, ConversionsAndBlendsWithDetectedFeatures)
 {
     const std::string e = RunAll();
     EXPECT_TRUE(e.empty()) << e;
@@ -467,7 +467,7 @@ TEST(BlitSpecialTest, ConversionsAndBlendsWithDetectedFeatures)
 
 // The feature mask is read once per process: the plain paths (no features), the MMX
 // formulas without SSE2, and SSE2 without AVX2 run in fresh processes.
-TEST(BlitSpecialTest, ConversionsAndBlendsWithForcedFeatures)
+TEST(BlitFamiliesTest, ConversionsAndBlendsWithForcedFeatures)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     for (const char *mask : { "0", "1", "15" }) {
@@ -512,7 +512,7 @@ Uint32 Index332(const GUX_PixelFormat *df, int r, int g, int b)
     return GUX_MapRGBA(df, cube[index].r, cube[index].g, cube[index].b, cube[index].a);
 }
 
-TEST(BlitSpecialTest, EightBitDestinationsStoreTheCubeIndex)
+TEST(BlitFamiliesTest, EightBitDestinationsStoreTheCubeIndex)
 {
     GUX_Palette *cube = DitherPalette(), *reversed = ReversedDitherPalette();
     struct Case {
@@ -569,7 +569,7 @@ TEST(BlitSpecialTest, EightBitDestinationsStoreTheCubeIndex)
     GUX_FreePalette(reversed);
 }
 
-TEST(BlitSpecialTest, IndexedSourcesThroughTheirPalette)
+TEST(BlitFamiliesTest, IndexedSourcesThroughTheirPalette)
 {
     struct Case {
         Uint32 src, dst;
@@ -654,7 +654,7 @@ TEST(BlitSpecialTest, IndexedSourcesThroughTheirPalette)
     }
 }
 
-TEST(BlitSpecialTest, OneBitSourcesAreReadMostSignificantBitFirst)
+TEST(BlitFamiliesTest, OneBitSourcesAreReadMostSignificantBitFirst)
 {
     // Width 10: two source bytes per row; the pixel at x = 8 is the top bit of the second.
     // The LSB format reads from the low bit.
@@ -675,7 +675,7 @@ TEST(BlitSpecialTest, OneBitSourcesAreReadMostSignificantBitFirst)
     }
 }
 
-TEST(BlitSpecialTest, DefinedValues)
+TEST(BlitFamiliesTest, DefinedValues)
 {
     // 565 expansion: green comes out at most one below a direct expansion.
     struct Lut {
@@ -736,7 +736,7 @@ TEST(BlitSpecialTest, DefinedValues)
     }
 }
 
-TEST(BlitSpecialTest, IndicesBeyondAShortPaletteBlendAsBlack)
+TEST(BlitFamiliesTest, IndicesBeyondAShortPaletteBlendAsBlack)
 {
     // A palette may be shorter than the indices the pixels hold (a BMP with a short one).
     GUX_Surface *s = GUX_CreateRGBSurfaceWithFormat(0, 2, 1, 0, GUX_PIXELFORMAT_INDEX8);
@@ -759,7 +759,7 @@ TEST(BlitSpecialTest, IndicesBeyondAShortPaletteBlendAsBlack)
     GUX_FreeSurface(d);
 }
 
-TEST(BlitSpecialTest, OverlappingSelfBlitsGoInPixelOrder)
+TEST(BlitFamiliesTest, OverlappingSelfBlitsGoInPixelOrder)
 {
     // Shifted by one pixel within the rows: each pixel sees the ones already written, as
     // in the general routine, whatever the vector width.
