@@ -641,7 +641,17 @@ TEST(RleTest, WithoutMemory)
     }
     ASSERT_EQ(GUX_LockSurface(s), 0);
     EXPECT_EQ(GetPixel(s, 3, 5), (Uint32)(3 * 64 + 5 + 1));
-    GUX_UnlockSurface(s);
+    PutPixel(s, 3, 5, 0x4321);
+    {
+        // Encoding again at the last unlock fails: the next blit still draws the pixels.
+        FailLargeAllocations fail;
+        GUX_UnlockSurface(s);
+    }
+    EXPECT_FALSE(s->flags & GUX_SURFACE_RLE);
+    ASSERT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), 0) << GUX_GetError();
+    EXPECT_EQ(GetPixel(d, 3, 5), 0x4321u);
+    ASSERT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), 0);
+    EXPECT_TRUE(s->flags & GUX_SURFACE_RLE);  // encoded again once memory is back
     GUX_FreeSurface(s);
     GUX_FreeSurface(d);
 }
