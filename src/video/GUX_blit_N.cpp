@@ -349,8 +349,26 @@ void GUXCALL Blit2to2Key(GUX_BlitInfo *info)
 {
     const Uint32 rgbmask = ~info->src_fmt->Amask;
     const Uint32 key = info->colorkey & rgbmask;
+#ifdef GUX_BLIT_HAVE_SSE2
+    const bool sse2 = GUX_BlitUseSSE2();
+    const __m128i vmask = _mm_set1_epi16((short)(rgbmask & 0xFFFF)), vkey = _mm_set1_epi16((short)(key & 0xFFFF));
+#endif
     ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
-        for (int x = 0; x < w; ++x, s += 2, d += 2) {
+        int x = 0;
+#ifdef GUX_BLIT_HAVE_SSE2
+        /* Eight at a time, keyed lanes keeping the destination; a self-blit whose rows
+           overlap goes pixel by pixel. */
+        const size_t n = (size_t)w * 2;
+        if (sse2 && (s + n <= d || d + n <= s)) {
+            for (; x + 8 <= w; x += 8, s += 16, d += 16) {
+                const __m128i sv = _mm_loadu_si128((const __m128i *)s);
+                const __m128i dv = _mm_loadu_si128((const __m128i *)d);
+                const __m128i keyed = _mm_cmpeq_epi16(_mm_and_si128(sv, vmask), vkey);
+                _mm_storeu_si128((__m128i *)d, _mm_or_si128(_mm_and_si128(keyed, dv), _mm_andnot_si128(keyed, sv)));
+            }
+        }
+#endif
+        for (; x < w; ++x, s += 2, d += 2) {
             const Uint32 p = Load<2>(s);
             if ((p & rgbmask) != key) {
                 Store<2>(d, p);
