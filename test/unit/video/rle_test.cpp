@@ -656,4 +656,72 @@ TEST(RleTest, WithoutMemory)
     GUX_FreeSurface(d);
 }
 
+TEST(RleTest, EdgesOfTheEncodedForms)
+{
+    // Decoding fills the whole surface, not only its clip rectangle.
+    {
+        GUX_Surface *s = GUX_CreateRGBSurfaceWithFormat(0, 8, 8, 0, GUX_PIXELFORMAT_RGB565);
+        for (int i = 0; i < 64; ++i) {
+            PutPixel(s, i % 8, i / 8, i % 3 ? 0x7777 : 0x1234);
+        }
+        const std::vector<Uint8> before = Pixels(s);
+        GUX_Rect clip = { 2, 2, 2, 2 };
+        GUX_SetClipRect(s, &clip);
+        GUX_SetColorKey(s, GUX_RLEACCEL, 0x7777);
+        GUX_Surface *d = GUX_CreateRGBSurfaceWithFormat(0, 8, 8, 0, GUX_PIXELFORMAT_RGB565);
+        ASSERT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), 0);
+        ASSERT_TRUE(s->flags & GUX_SURFACE_RLE);
+        ASSERT_EQ(GUX_LockSurface(s), 0);
+        EXPECT_EQ(Pixels(s), before);
+        GUX_UnlockSurface(s);
+        GUX_FreeSurface(s);
+        GUX_FreeSurface(d);
+    }
+    // The alpha form leaves pixels equal to the colour key untouched, as the plain blit does.
+    {
+        GUX_Surface *s = GUX_CreateRGBSurfaceWithFormat(0, 3, 1, 0, GUX_PIXELFORMAT_ARGB8888);
+        PutPixel(s, 0, 0, 0xFF00FF00);
+        PutPixel(s, 1, 0, 0xFF123456);
+        PutPixel(s, 2, 0, 0x8000FF00);
+        GUX_SetColorKey(s, GUX_RLEACCEL, 0x0000FF00);
+        GUX_SetSurfaceBlendMode(s, GUX_BLENDMODE_BLEND);
+        GUX_Surface *d = GUX_CreateRGBSurfaceWithFormat(0, 3, 1, 0, GUX_PIXELFORMAT_RGB888);
+        ASSERT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), 0);
+        ASSERT_TRUE(s->flags & GUX_SURFACE_RLE);
+        EXPECT_EQ(GetPixel(d, 0, 0), 0u);
+        EXPECT_EQ(GetPixel(d, 1, 0), 0xFF123456u);
+        EXPECT_EQ(GetPixel(d, 2, 0), 0u);
+        GUX_FreeSurface(s);
+        GUX_FreeSurface(d);
+    }
+    // A locked surface is not encoded under the caller's pointer (the lower blit does not
+    // refuse locked surfaces).
+    {
+        GUX_Surface *s = GUX_CreateRGBSurfaceWithFormat(0, 4, 4, 0, GUX_PIXELFORMAT_RGB565);
+        GUX_SetColorKey(s, GUX_RLEACCEL, 0);
+        GUX_Surface *d = GUX_CreateRGBSurfaceWithFormat(0, 4, 4, 0, GUX_PIXELFORMAT_RGB565);
+        ASSERT_EQ(GUX_LockSurface(s), 0);
+        void *pixels = s->pixels;
+        GUX_Rect r = { 0, 0, 4, 4 }, to = r;
+        ASSERT_EQ(GUX_LowerBlit(s, &r, d, &to), 0);
+        EXPECT_EQ(s->pixels, pixels);
+        EXPECT_FALSE(s->flags & GUX_SURFACE_RLE);
+        GUX_UnlockSurface(s);
+        GUX_FreeSurface(s);
+        GUX_FreeSurface(d);
+    }
+    // 10-bit channels are not squeezed into the alpha form: the blit is refused as without it.
+    {
+        GUX_Surface *s = GUX_CreateRGBSurfaceWithFormat(0, 4, 4, 0, GUX_PIXELFORMAT_ARGB2101010);
+        GUX_SetSurfaceBlendMode(s, GUX_BLENDMODE_BLEND);
+        GUX_SetSurfaceRLE(s, 1);
+        GUX_Surface *d = GUX_CreateRGBSurfaceWithFormat(0, 4, 4, 0, GUX_PIXELFORMAT_RGB565);
+        EXPECT_EQ(GUX_BlitSurface(s, nullptr, d, nullptr), -1);
+        EXPECT_STREQ(GUX_GetError(), "Blit combination not supported");
+        EXPECT_FALSE(s->flags & GUX_SURFACE_RLE);
+        GUX_FreeSurface(s);
+        GUX_FreeSurface(d);
+    }
+}
+
 } // namespace
