@@ -724,4 +724,39 @@ TEST(RleTest, EdgesOfTheEncodedForms)
     }
 }
 
+TEST(RleTest, RandomRectanglesMatchThePlainBlit)
+{
+    // Source rectangles partly outside the source, destinations partly outside the clip.
+    const Uint32 formats[] = { GUX_PIXELFORMAT_RGB332, GUX_PIXELFORMAT_RGB565, GUX_PIXELFORMAT_BGR24, GUX_PIXELFORMAT_RGB888,
+                               GUX_PIXELFORMAT_ABGR8888 };
+    std::mt19937 rng(14);
+    for (int iter = 0; iter < 300; ++iter) {
+        const Uint32 format = formats[rng() % 5];
+        const int w = 1 + (int)(rng() % 300), h = 1 + (int)(rng() % 6);
+        GUX_Surface *plain = GUX_CreateRGBSurfaceWithFormat(0, w, h, 0, format);
+        const Uint32 key = rng() & (plain->format->Rmask | plain->format->Bmask);
+        FillRuns(plain, key, rng);
+        GUX_Surface *rle = Copy(plain);
+        for (GUX_Surface *s : { plain, rle }) {
+            GUX_SetSurfaceBlendMode(s, GUX_BLENDMODE_NONE);
+            GUX_SetColorKey(s, s == rle ? GUX_RLEACCEL : 1, key);
+        }
+        GUX_Surface *d1 = GUX_CreateRGBSurfaceWithFormat(0, 1 + (int)(rng() % 320), 1 + (int)(rng() % 8), 0, format);
+        FillRuns(d1, ~key, rng);
+        const GUX_Rect clip = { (int)(rng() % 20) - 5, (int)(rng() % 4) - 1, (int)(rng() % 330), (int)(rng() % 9) };
+        GUX_SetClipRect(d1, &clip);
+        GUX_Surface *d2 = Copy(d1);
+        GUX_SetClipRect(d2, &clip);
+        GUX_Rect sr = { (int)(rng() % (w + 10)) - 5, (int)(rng() % (h + 2)) - 1, (int)(rng() % (w + 10)), (int)(rng() % (h + 2)) };
+        GUX_Rect r1 = { (int)(rng() % 40) - 20, (int)(rng() % 6) - 3, 0, 0 }, r2 = r1;
+        ASSERT_EQ(GUX_BlitSurface(plain, &sr, d1, &r1), 0);
+        ASSERT_EQ(GUX_BlitSurface(rle, &sr, d2, &r2), 0);
+        ASSERT_EQ(Pixels(d1), Pixels(d2)) << "iteration " << iter << " " << GUX_GetPixelFormatName(format) << " " << w << "x" << h;
+        GUX_FreeSurface(plain);
+        GUX_FreeSurface(rle);
+        GUX_FreeSurface(d1);
+        GUX_FreeSurface(d2);
+    }
+}
+
 } // namespace
