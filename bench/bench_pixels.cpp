@@ -154,6 +154,55 @@ BENCHMARK(BM_GUX_ARGB8888_to_RGB888)->Apply(Sizes);
 BENCHMARK(BM_GUX_ARGB8888_to_RGB565)->Apply(Sizes);
 BENCHMARK(BM_GUX_ARGB8888_over_RGB888)->Apply(Sizes);
 
+// ---- Colour-keyed and run-length encoded sprites ----
+
+// Rows of 24 transparent pixels and 40 visible ones, shifted from row to row.
+GUX_Surface *Sprite(Uint32 format, int w, int h, Uint32 key)
+{
+    GUX_Surface *s = Surface(format, w, h, 3);
+    const int bpp = s->format->BytesPerPixel;
+    for (int y = 0; y < h; ++y) {
+        Uint8 *row = (Uint8 *)s->pixels + (size_t)y * s->pitch;
+        for (int x = 0; x < w; ++x) {
+            if ((x + y) % 64 < 24) {
+                memcpy(row + (size_t)x * bpp, &key, bpp);
+            } else if (format == GUX_PIXELFORMAT_ARGB8888) {
+                row[(size_t)x * 4 + 3] = (x % 8) ? 0xFF : 0x80;  // mostly opaque, some translucent
+            }
+        }
+    }
+    return s;
+}
+
+void SpriteBlit(benchmark::State &state, Uint32 src_format, Uint32 dst_format, bool rle)
+{
+    const int w = (int)state.range(0), h = (int)state.range(1);
+    GUX_Surface *src = Sprite(src_format, w, h, 0);
+    GUX_Surface *dst = Surface(dst_format, w, h, 2);
+    if (src_format == GUX_PIXELFORMAT_ARGB8888) {
+        GUX_SetSurfaceBlendMode(src, GUX_BLENDMODE_BLEND);
+        GUX_SetSurfaceRLE(src, rle ? 1 : 0);
+    } else {
+        GUX_SetColorKey(src, rle ? GUX_RLEACCEL : 1, 0);
+    }
+    for (auto _ : state) {
+        GUX_BlitSurface(src, nullptr, dst, nullptr);
+        benchmark::ClobberMemory();
+    }
+    SetPixels(state, w, h);
+    GUX_FreeSurface(src);
+    GUX_FreeSurface(dst);
+}
+
+void BM_GUX_ColorKey_RGB565(benchmark::State &state) { SpriteBlit(state, GUX_PIXELFORMAT_RGB565, GUX_PIXELFORMAT_RGB565, false); }
+void BM_GUX_ColorKey_RGB565_RLE(benchmark::State &state) { SpriteBlit(state, GUX_PIXELFORMAT_RGB565, GUX_PIXELFORMAT_RGB565, true); }
+void BM_GUX_Sprite_ARGB8888_over_RGB888(benchmark::State &state) { SpriteBlit(state, GUX_PIXELFORMAT_ARGB8888, GUX_PIXELFORMAT_RGB888, false); }
+void BM_GUX_Sprite_ARGB8888_over_RGB888_RLE(benchmark::State &state) { SpriteBlit(state, GUX_PIXELFORMAT_ARGB8888, GUX_PIXELFORMAT_RGB888, true); }
+BENCHMARK(BM_GUX_ColorKey_RGB565)->Apply(Sizes);
+BENCHMARK(BM_GUX_ColorKey_RGB565_RLE)->Apply(Sizes);
+BENCHMARK(BM_GUX_Sprite_ARGB8888_over_RGB888)->Apply(Sizes);
+BENCHMARK(BM_GUX_Sprite_ARGB8888_over_RGB888_RLE)->Apply(Sizes);
+
 #ifdef HAVE_PIXMAN
 pixman_image_t *PixmanImage(GUX_Surface *s, pixman_format_code_t format)
 {

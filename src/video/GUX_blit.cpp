@@ -38,6 +38,9 @@ Uint32 GUX_GetBlitCPUFeatures(void)
         if (GUX_HasAltiVec()) {
             features |= GUX_BLITCPU_ALTIVEC;
         }
+        if (GUX_HasAVX2()) {
+            features |= GUX_BLITCPU_AVX2;
+        }
     }
     /* An override of all ones would read as "unset" again; it asks for every feature. */
     if (features == kFeaturesUnset) {
@@ -167,7 +170,18 @@ int GUXCALL GUX_SoftBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, 
         const int sbpp = src->format->BytesPerPixel;
         const int dbpp = dst->format->BytesPerPixel;
         /* Offsets in 64 bits: rows times pitch exceed an int on large surfaces. */
-        info->src = (Uint8 *)src->pixels + (ptrdiff_t)((Sint64)srcrect->y * src->pitch + (Sint64)srcrect->x * sbpp);
+        const int sbits = src->format->BitsPerPixel;
+        if (sbits < 8) {
+            /* Packed pixels: the row's first byte and the bit within it, so that a source x
+               that is not a multiple of the pixels per byte starts at the right pixel and
+               the row is never read past its end. */
+            const Sint64 bit = (Sint64)srcrect->x * sbits;
+            info->src = (Uint8 *)src->pixels + (ptrdiff_t)((Sint64)srcrect->y * src->pitch + bit / 8);
+            info->src_bit = (int)(bit % 8);
+        } else {
+            info->src = (Uint8 *)src->pixels + (ptrdiff_t)((Sint64)srcrect->y * src->pitch + (Sint64)srcrect->x * sbpp);
+            info->src_bit = 0;
+        }
         info->src_w = srcrect->w;
         info->src_h = srcrect->h;
         info->src_pitch = src->pitch;

@@ -26,6 +26,9 @@
 #define GUX_BLITCPU_SSE 0x04
 #define GUX_BLITCPU_SSE2 0x08
 #define GUX_BLITCPU_ALTIVEC 0x10
+/* No table entry needs this one; the specialised routines take their widest paths with it,
+   and the override can leave it out to exercise the SSE2 ones. */
+#define GUX_BLITCPU_AVX2 0x20
 
 typedef struct GUX_BlitInfo
 {
@@ -43,6 +46,9 @@ typedef struct GUX_BlitInfo
     int flags;
     Uint32 colorkey;
     Uint8 r, g, b, a;
+    /* Sub-byte sources: the bit of the first source byte where each row starts (src points
+       at the byte holding the rectangle's first pixel). */
+    int src_bit;
 } GUX_BlitInfo;
 
 typedef void (GUXCALL *GUX_BlitFunc)(GUX_BlitInfo *info);
@@ -88,17 +94,19 @@ extern const GUX_BlitFuncEntry GUX_GeneratedBlitFuncTable[];
 /* The first entry of table (ending with a null func) that handles the pair and flags. */
 GUX_BlitFunc GUX_FindBlitFunc(const GUX_BlitFuncEntry *table, Uint32 src_format, Uint32 dst_format, int flags, Uint32 cpu);
 
-/* Hooks of the specialised families and run-length encoding. Until those parts are built
-   they select nothing (GUX_blit_seams.cpp): every blit goes through the generated routines
-   or Blit_Slow and nothing is ever encoded. YUV conversion is in GUX_yuv.cpp. */
+/* The specialised families, tried before the generated table: 1-bit and 8-bit indexed
+   sources (GUX_blit_0.cpp, GUX_blit_1.cpp), blending (GUX_blit_A.cpp) and plain or keyed
+   conversions (GUX_blit_N.cpp). Each returns null when it has no routine for the mapping. */
 GUX_BlitFunc GUX_CalculateBlit0(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlit1(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlitA(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlitN(GUX_Surface *surface);
-/* 0 when the surface was encoded (and its mapping's blit replaced), -1 when not. */
+/* Run-length encoding (GUX_RLEaccel.cpp): 0 when the surface was encoded (and its
+   mapping's blit replaced), -1 when not. */
 int GUX_RLESurface(GUX_Surface *surface);
 /* Back to plain pixels (recode non-zero) or drop the encoded form (recode 0). */
 void GUX_UnRLESurface(GUX_Surface *surface, int recode);
+/* YUV conversion (GUX_yuv.cpp). */
 int GUX_ConvertPixels_YUV_to_YUV(int width, int height, Uint32 src_format, const void *src, int src_pitch, Uint32 dst_format, void *dst, int dst_pitch);
 int GUX_ConvertPixels_YUV_to_RGB(int width, int height, Uint32 src_format, const void *src, int src_pitch, Uint32 dst_format, void *dst, int dst_pitch);
 int GUX_ConvertPixels_RGB_to_YUV(int width, int height, Uint32 src_format, const void *src, int src_pitch, Uint32 dst_format, void *dst, int dst_pitch);
@@ -273,6 +281,70 @@ inline void GUX_DispatchBlendFlags(int flags, Fn &&f)
         break;
     }
 #undef GUX_BLEND_CASES
+}
+
+/* ---- Shared by the specialised families ---- */
+
+/* The 3-3-2 index of a colour: what an 8-bit destination stores, through the mapping's
+   translation table when it has one. */
+GUX_BLIT_INLINE unsigned GUX_Index332(unsigned r, unsigned g, unsigned b)
+{
+    return (r & 0xE0) | ((g >> 5) << 2) | (b >> 6);
+}
+
+/* x / 255 truncated toward zero for |x| <= 65534. */
+GUX_BLIT_INLINE int GUX_SignedDiv255(int x)
+{
+    return x >= 0 ? (int)GUX_Div255((unsigned)x) : -(int)GUX_Div255((unsigned)-x);
+}
+
+/* The blend of the specialised alpha routines: each colour channel d + (s - d) * A / 255
+   (signed, truncated toward zero), alpha A + dA - A * dA / 255. */
+GUX_BLIT_INLINE void GUX_BlendChannels(unsigned sr, unsigned sg, unsigned sb, unsigned A,
+                                       unsigned &dr, unsigned &dg, unsigned &db, unsigned &da)
+{
+    dr = (unsigned)((int)dr + GUX_SignedDiv255(((int)sr - (int)dr) * (int)A));
+    dg = (unsigned)((int)dg + GUX_SignedDiv255(((int)sg - (int)dg) * (int)A));
+    db = (unsigned)((int)db + GUX_SignedDiv255(((int)sb - (int)db) * (int)A));
+    da = A + da - GUX_Div255(A * da);
+}
+
+/* BLEND(s, A, d) on a destination pixel of any non-indexed format. */
+GUX_BLIT_INLINE void GUX_BlendInto(Uint8 *d, const GUX_PixelFormat *df, unsigned sr, unsigned sg, unsigned sb, unsigned A)
+{
+    const bool dalpha = df->Amask != 0;
+    Uint32 pixel;
+    unsigned dr, dg, db, da;
+    GUX_ReadRGBA(d, df, dalpha, pixel, dr, dg, db, da);
+    GUX_BlendChannels(sr, sg, sb, A, dr, dg, db, da);
+    GUX_WriteRGBA(d, df, dalpha, dr, dg, db, da);
+}
+
+/* Whether the routines may use SSE2 (the feature mask, so "GUX_BLIT_CPU_FEATURES" can force
+   the plain paths). */
+#if defined(__SSE2__)
+#define GUX_BLIT_HAVE_SSE2 1
+#endif
+GUX_INLINE bool GUX_BlitUseSSE2(void)
+{
+#ifdef GUX_BLIT_HAVE_SSE2
+    return (GUX_GetBlitCPUFeatures() & GUX_BLITCPU_SSE2) != 0;
+#else
+    return false;
+#endif
+}
+
+#if defined(__i386__) || defined(__x86_64__)
+#define GUX_BLIT_HAVE_AVX2 1
+#endif
+GUX_INLINE bool GUX_BlitUseAVX2(void)
+{
+#ifdef GUX_BLIT_HAVE_AVX2
+    return (GUX_GetBlitCPUFeatures() & (GUX_BLITCPU_AVX2 | GUX_BLITCPU_SSE2)) == (GUX_BLITCPU_AVX2 | GUX_BLITCPU_SSE2) &&
+           GUX_HasAVX2();
+#else
+    return false;
+#endif
 }
 
 /* 16.16 step from a source extent to a destination extent, in 64 bits: extents of 32768 and

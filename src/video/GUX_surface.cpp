@@ -388,6 +388,9 @@ int GUX_LockSurface(GUX_Surface *surface)
     }
     if (!surface->locked && (surface->flags & GUX_SURFACE_RLE)) {
         GUX_UnRLESurface(surface, 1);
+        if (surface->flags & GUX_SURFACE_RLE) {
+            return -1; /* no memory to decode into: still encoded, without pixels */
+        }
         surface->flags |= GUX_SURFACE_RLE; /* remembered for the last unlock */
     }
     ++surface->locked;

@@ -599,13 +599,13 @@ TEST_F(SurfaceRenderer, CopyExTurnsAboutTheCentreAndFlips)
         {-90, GUX_FLIP_NONE, B, D, A, C},
     };
     const GUX_Rect four = {4, 4, 2, 2};
-    for (const Case &c : cases) {
+    for (const Case &c : cases) { // (the blend may fill the unused top byte of the target)
         GUX_RenderClear(renderer);
         ASSERT_EQ(GUX_RenderCopyEx(renderer, quad, nullptr, &four, c.angle, nullptr, c.flip), 0);
-        EXPECT_EQ(Pixel(surface, 4, 4), c.tl & 0xFFFFFF) << c.angle << " flip " << c.flip;
-        EXPECT_EQ(Pixel(surface, 5, 4), c.tr & 0xFFFFFF) << c.angle << " flip " << c.flip;
-        EXPECT_EQ(Pixel(surface, 4, 5), c.bl & 0xFFFFFF) << c.angle << " flip " << c.flip;
-        EXPECT_EQ(Pixel(surface, 5, 5), c.br & 0xFFFFFF) << c.angle << " flip " << c.flip;
+        EXPECT_EQ(Pixel(surface, 4, 4) & 0xFFFFFF, c.tl & 0xFFFFFF) << c.angle << " flip " << c.flip;
+        EXPECT_EQ(Pixel(surface, 5, 4) & 0xFFFFFF, c.tr & 0xFFFFFF) << c.angle << " flip " << c.flip;
+        EXPECT_EQ(Pixel(surface, 4, 5) & 0xFFFFFF, c.bl & 0xFFFFFF) << c.angle << " flip " << c.flip;
+        EXPECT_EQ(Pixel(surface, 5, 5) & 0xFFFFFF, c.br & 0xFFFFFF) << c.angle << " flip " << c.flip;
     }
 }
 
