@@ -1,5 +1,6 @@
 /* GUX_render.cpp: the renderer core: driver choice, drawing state, textures and their emulation, logical sizing and the event watch. */
 #include "GUX_internal.h"
+#include "render/GUX_render_c.h"
 #include "render/GUX_sysrender.h"
 #include "render/GUX_yuv_sw_c.h"
 
@@ -614,6 +615,25 @@ GUX_Renderer *GUX_CreateSoftwareRenderer(GUX_Surface *surface)
     }
     GUX_RenderSetViewport(renderer, nullptr);
     return renderer;
+}
+
+void GUX_RenderDetachWindow(GUX_Window *window)
+{
+    auto *renderer = static_cast<GUX_Renderer *>(GUX_GetWindowData(window, kRendererDataKey));
+    if (!renderer) {
+        return;
+    }
+    GUX_DelEventWatch(RendererEventWatch, renderer);
+    GUX_SetWindowData(window, kRendererDataKey, nullptr);
+    if (renderer->WindowEvent) {
+        /* To a back end a size change means "the window's surface is no longer yours". */
+        GUX_WindowEvent gone = {};
+        gone.type = GUX_WINDOWEVENT;
+        gone.event = GUX_WINDOWEVENT_SIZE_CHANGED;
+        gone.windowID = GUX_GetWindowID(window);
+        renderer->WindowEvent(renderer, &gone);
+    }
+    renderer->window = nullptr;
 }
 
 GUX_Renderer *GUX_GetRenderer(GUX_Window *window)

@@ -7,6 +7,7 @@
 #include "events/GUX_keyboard_c.h"
 #include "events/GUX_touch_c.h"
 #include "events/GUX_windowevents_c.h"
+#include "render/GUX_render_c.h"
 #include "timer/GUX_timer_c.h"
 
 /* The mouse state is its own module; until it is part of the build the video core starts and
@@ -2345,6 +2346,7 @@ void GUX_DestroyWindow(GUX_Window *window)
         GUX_GL_MakeCurrent(window, nullptr);
     }
 
+    GUX_RenderDetachWindow(window); /* before the surface it draws to goes */
     FreeWindowSurface(window);
     if (_this->DestroyWindowFramebuffer) {
         _this->DestroyWindowFramebuffer(_this, window);

@@ -234,3 +234,23 @@ TEST_F(WindowRenderer, DestroyingTheRendererStopsTheWatch)
 }
 
 } // namespace
+
+TEST_F(WindowRenderer, OutlivingItsWindowIsSafe)
+{
+    /* The window goes first: the renderer lets go of it and its surface, drawing touches no
+       freed memory (the sanitizer builds watch), and destroying the renderer still works. */
+    Open(32, 24);
+    GUX_Texture *texture = GUX_CreateTexture(renderer, GUX_PIXELFORMAT_ARGB8888, GUX_TEXTUREACCESS_STATIC, 4, 4);
+    ASSERT_NE(texture, nullptr) << GUX_GetError();
+    GUX_DestroyWindow(window);
+    window = nullptr;
+    GUX_RenderClear(renderer);
+    GUX_RenderCopy(renderer, texture, nullptr, nullptr);
+    int w = -1, h = -1;
+    EXPECT_EQ(GUX_GetRendererOutputSize(renderer, &w, &h), -1);
+    GUX_RenderPresent(renderer);
+    GUX_Window *other = GUX_CreateWindow("other", 0, 0, 16, 16, GUX_WINDOW_SHOWN);
+    ASSERT_NE(other, nullptr);
+    GUX_PumpEvents(); /* events of a new window reach no stale watch */
+    GUX_DestroyWindow(other);
+}
