@@ -232,7 +232,7 @@ int GUX_ConvertPixels_YUV_to_RGB(int width, int height, Uint32 src_format, const
     if (!IsPlanar(src_format) && !IsPacked(src_format)) {
         return GUX_SetError("GetYUVPlanes(): Unsupported YUV format: %s", GUX_GetPixelFormatName(src_format));
     }
-    YCbCrType type;
+    YCbCrType type = YCBCR_601;
     if (GetYUVConversionType(height, &type) < 0) {
         return -1;
     }
@@ -332,7 +332,7 @@ GroupOrder OrderOf(Uint32 format)
 
 int GUX_ConvertPixels_ARGB8888_to_YUV(int width, int height, const void *src, int src_pitch, Uint32 dst_format, void *dst, int dst_pitch)
 {
-    YCbCrType type;
+    YCbCrType type = YCBCR_601;
     if (GetYUVConversionType(height, &type) < 0) {
         return -1;
     }
