@@ -112,7 +112,7 @@ Sint64 GUX_ResamplerPaddingFrames(int inrate, int outrate)
     if (inrate < outrate) {
         return PADDING_FRAMES_UPSAMPLING;
     }
-    return (Sint64)GUX_ceilf(((float)(RESAMPLER_SAMPLES_PER_ZERO_CROSSING * inrate)) / ((float)outrate));
+    return (Sint64)GUX_ceilf(((float)RESAMPLER_SAMPLES_PER_ZERO_CROSSING * (float)inrate) / ((float)outrate));
 }
 
 /* The output position is kept as an exact fraction (whole input frames plus a remainder in

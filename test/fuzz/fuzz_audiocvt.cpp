@@ -36,9 +36,11 @@ std::vector<Uint8> StreamOutput(GUX_AudioStream *s, const Uint8 *in, int len, in
         pos += n;
     }
     Check(GUX_AudioStreamFlush(s) == 0);
-    out.resize(GUX_AudioStreamAvailable(s));
-    Check(out.size() % dstframe == 0);
-    Check(GUX_AudioStreamGet(s, out.data(), (int)out.size()) == (int)out.size());
+    const int avail = GUX_AudioStreamAvailable(s);
+    Check(avail % dstframe == 0);
+    out.resize(avail + dstframe);
+    Check(GUX_AudioStreamGet(s, out.data(), (int)out.size()) == avail);
+    out.resize(avail);
     return out;
 }
 

@@ -40,8 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (s) {
             Check(GUX_AudioStreamPut(s, buf, (int)len) == 0);
             Check(GUX_AudioStreamFlush(s) == 0);
-            std::vector<Uint8> out(GUX_AudioStreamAvailable(s));
-            Check(GUX_AudioStreamGet(s, out.data(), (int)(out.size() - out.size() % 8)) >= 0);
+            std::vector<Uint8> out(GUX_AudioStreamAvailable(s) + 8);
+            Check(GUX_AudioStreamGet(s, out.data(), (int)(out.size() - out.size() % 8)) == (int)(out.size() - 8));
             GUX_FreeAudioStream(s);
         }
     }
