@@ -138,13 +138,17 @@ int GUX_ResampleAudio(int chans, int inrate, int outrate, const float *lpad, int
         const int filterindex2 = (int)(interpolation2 * RESAMPLER_SAMPLES_PER_ZERO_CROSSING);
         const int center = (int)srcindex;
 
+        /* Away from the block's edges every tap reads the block itself. */
+        const bool interior = center >= KERNEL_REACH && center + KERNEL_REACH < inframes;
         for (int chan = 0; chan < chans; chan++) {
             float outsample = 0.0f;
+            const float *here = inbuf + (center * chans) + chan;
 
             /* The left wing: this frame and the ones before it. */
             for (int j = 0; (filterindex1 + (j * RESAMPLER_SAMPLES_PER_ZERO_CROSSING)) < RESAMPLER_FILTER_SIZE; j++) {
                 const int srcframe = center - j;
-                const float insample = (srcframe < 0) ? lpad[((lpadframes + srcframe) * chans) + chan] : inbuf[(srcframe * chans) + chan];
+                const float insample = interior ? here[-j * chans]
+                                       : (srcframe < 0) ? lpad[((lpadframes + srcframe) * chans) + chan] : inbuf[(srcframe * chans) + chan];
                 const int fi = filterindex1 + (j * RESAMPLER_SAMPLES_PER_ZERO_CROSSING);
                 outsample += (float)((double)insample * (double)(filter[fi] + (interpolation1 * diffs[fi])));
             }
@@ -152,7 +156,8 @@ int GUX_ResampleAudio(int chans, int inrate, int outrate, const float *lpad, int
             /* The right wing: the frames after it. */
             for (int j = 0; (filterindex2 + (j * RESAMPLER_SAMPLES_PER_ZERO_CROSSING)) < RESAMPLER_FILTER_SIZE; j++) {
                 const int srcframe = center + 1 + j;
-                const float insample = (srcframe >= inframes) ? rpad[((srcframe - inframes) * chans) + chan] : inbuf[(srcframe * chans) + chan];
+                const float insample = interior ? here[(1 + j) * chans]
+                                       : (srcframe >= inframes) ? rpad[((srcframe - inframes) * chans) + chan] : inbuf[(srcframe * chans) + chan];
                 const int fi = filterindex2 + (j * RESAMPLER_SAMPLES_PER_ZERO_CROSSING);
                 outsample += (float)((double)insample * (double)(filter[fi] + (interpolation2 * diffs[fi])));
             }
@@ -224,11 +229,10 @@ void GUXCALL GUX_Convert51ToStereo(GUX_AudioCVT *cvt, GUX_AudioFormat format)
 {
     float *dst = (float *)cvt->buf;
     const float *src = dst;
-    const float two_fifths = 1.0f / 2.5f;
     for (int i = cvt->len_cvt / (sizeof(float) * 6); i; --i, src += 6, dst += 2) {
         const float front_center_distributed = src[2] * 0.5f;
-        dst[0] = (src[0] + front_center_distributed + src[4]) * two_fifths;
-        dst[1] = (front_center_distributed + src[1] + src[5]) * two_fifths;
+        dst[0] = (src[0] + front_center_distributed + src[4]) / 2.5f;
+        dst[1] = (front_center_distributed + src[1] + src[5]) / 2.5f;
     }
     cvt->len_cvt /= 3;
     GUX_NextAudioFilter(cvt, format);
@@ -250,16 +254,15 @@ void GUXCALL GUX_Convert71To51(GUX_AudioCVT *cvt, GUX_AudioFormat format)
 {
     float *dst = (float *)cvt->buf;
     const float *src = dst;
-    const float two_thirds = 1.0f / 1.5f;
     for (int i = cvt->len_cvt / (sizeof(float) * 8); i; --i, src += 8, dst += 6) {
         const float surround_left_distributed = src[6] * 0.5f;
         const float surround_right_distributed = src[7] * 0.5f;
-        dst[0] = (src[0] + surround_left_distributed) * two_thirds;
-        dst[1] = (src[1] + surround_right_distributed) * two_thirds;
-        dst[2] = src[2] * two_thirds;
-        dst[3] = src[3] * two_thirds;
-        dst[4] = (surround_left_distributed + src[4]) * two_thirds;
-        dst[5] = (surround_right_distributed + src[5]) * two_thirds;
+        dst[0] = (src[0] + surround_left_distributed) / 1.5f;
+        dst[1] = (src[1] + surround_right_distributed) / 1.5f;
+        dst[2] = src[2] / 1.5f;
+        dst[3] = src[3] / 1.5f;
+        dst[4] = (surround_left_distributed + src[4]) / 1.5f;
+        dst[5] = (surround_right_distributed + src[5]) / 1.5f;
     }
     cvt->len_cvt /= 8;
     cvt->len_cvt *= 6;
@@ -270,13 +273,12 @@ void GUXCALL GUX_Convert51ToQuad(GUX_AudioCVT *cvt, GUX_AudioFormat format)
 {
     float *dst = (float *)cvt->buf;
     const float *src = dst;
-    const float two_thirds = 1.0f / 1.5f;
     for (int i = cvt->len_cvt / (sizeof(float) * 6); i; --i, src += 6, dst += 4) {
         const float front_center_distributed = src[2] * 0.5f;
-        dst[0] = (src[0] + front_center_distributed) * two_thirds;
-        dst[1] = (front_center_distributed + src[1]) * two_thirds;
-        dst[2] = src[4] * two_thirds;
-        dst[3] = src[5] * two_thirds;
+        dst[0] = (src[0] + front_center_distributed) / 1.5f;
+        dst[1] = (front_center_distributed + src[1]) / 1.5f;
+        dst[2] = src[4] / 1.5f;
+        dst[3] = src[5] / 1.5f;
     }
     cvt->len_cvt /= 6;
     cvt->len_cvt *= 4;
@@ -784,8 +786,9 @@ struct _GUX_AudioStream
 namespace {
 
 constexpr int STREAM_PACKET_LEN = 4096;
-/* A put is cut into passes of at most about this many source frames, which bounds the work
-   buffer; the resampler carries its exact position, so the cuts change nothing. */
+/* A put is cut into passes of at most about this many source frames (fewer when upsampling by
+   more than 4), which bounds the work buffer; the resampler carries its exact position, so
+   the cuts change nothing. */
 constexpr int STREAM_MAX_PASS_FRAMES = 65536;
 
 int ResampleAudioStream(GUX_AudioStream *stream, const void *_inbuf, int inbuflen, void *_outbuf, int outbuflen)
@@ -1082,7 +1085,9 @@ int GUX_AudioStreamPut(GUX_AudioStream *stream, const void *buf, int len)
     }
 
     const Uint8 *src = (const Uint8 *)buf;
-    const int maxpass = GUX_max(stream->staging_buffer_size, STREAM_MAX_PASS_FRAMES * stream->src_sample_frame_size);
+    /* Upsampling by a large factor gets shorter passes, so the output of one stays bounded. */
+    const int growth = (int)GUX_min((Sint64)STREAM_MAX_PASS_FRAMES, ((Sint64)stream->dst_rate + stream->src_rate - 1) / stream->src_rate);
+    const int maxpass = GUX_max(stream->staging_buffer_size, (STREAM_MAX_PASS_FRAMES * 4 / growth) * stream->src_sample_frame_size);
     while (len > 0) {
         /* Whole passes straight from the caller's buffer when nothing is staged. */
         if (stream->staging_buffer_filled == 0 && len >= stream->staging_buffer_size) {

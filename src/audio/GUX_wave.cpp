@@ -355,8 +355,8 @@ GUX_AudioSpec *LoadWAV(GUX_RWops *src, int freesrc, GUX_AudioSpec *spec, Uint8 *
         return nullptr;
     }
 
-    MS_ADPCM_decoder msdec;
-    IMA_ADPCM_decoder imadec;
+    MS_ADPCM_decoder msdec{};
+    IMA_ADPCM_decoder imadec{};
     GUX_AudioFormat outformat = 0;
     bool is24 = false;
     switch (format.encoding) {

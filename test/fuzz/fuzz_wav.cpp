@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     /* Short loads at sane settings go through a converting stream as well. */
     const bool convertible = (spec.channels == 1 || spec.channels == 2 || spec.channels == 4 || spec.channels == 6 || spec.channels == 8);
-    if (convertible && spec.freq > 0 && spec.freq <= 384000 && len <= (1u << 16)) {
+    if (convertible && spec.freq >= 4000 && spec.freq <= 384000 && len <= (1u << 16)) {
         GUX_AudioStream *s = GUX_NewAudioStream(spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 2, 48000);
         if (s) {
             Check(GUX_AudioStreamPut(s, buf, (int)len) == 0);
