@@ -414,6 +414,10 @@ void GUXCALL GUX_ResampleCVT(GUX_AudioCVT *cvt, GUX_AudioFormat format)
     if (wanted < 0) {
         wanted = 0;
     }
+    /* Audio shutdown frees the table; a record planned before it may still be run. */
+    if (GUX_PrepareResampleFilter() < 0) {
+        return; /* the chain stops with "Out of memory" set */
+    }
     const float *src = (const float *)cvt->buf;
     float *dst = (float *)(cvt->buf + cvt->len_cvt);
     Sint64 position = 0;
@@ -801,6 +805,10 @@ int ResampleAudioStream(GUX_AudioStream *stream, const void *_inbuf, int inbufle
     const int inframes = inbuflen / framelen;
     float *state = (float *)stream->resampler_state;
 
+    /* Audio shutdown frees the table; a stream made before it may still be used. */
+    if (GUX_PrepareResampleFilter() < 0) {
+        return -1;
+    }
     const int outframes = GUX_ResampleAudio(chans, stream->src_rate, stream->dst_rate, state, paddingframes,
                                             inbuf, inframes, inbuf + inframes * chans, (float *)_outbuf,
                                             outbuflen / framelen, &stream->resampler_position);
@@ -922,6 +930,9 @@ int AudioStreamPutInternal(GUX_AudioStream *stream, const void *buf, int len, in
         }
         result = workbuf + outoffset;
         buflen = stream->resampler_func(stream, workbuf, buflen - neededpadding, result, (int)outroom);
+        if (buflen < 0) {
+            return -1;
+        }
     }
 
     if (stream->cvt_after_resampling.needed && buflen > 0) {

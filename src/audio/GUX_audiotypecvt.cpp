@@ -5,8 +5,6 @@
 
 #include <stdint.h>
 
-#include <atomic>
-
 #ifdef GUX_AUDIOCVT_HAVE_SSE2
 #include <emmintrin.h>
 #endif
@@ -292,16 +290,9 @@ GUX_AudioFilter GUX_Convert_F32_to_U16 = nullptr;
 GUX_AudioFilter GUX_Convert_F32_to_S32 = nullptr;
 
 namespace {
-std::atomic<bool> converters_chosen{false};
-}
 
-/* Every caller stores the same values, so racing first calls are harmless; the flag only saves
-   the work afterwards. */
-void GUX_ChooseAudioConverters(void)
+void InstallAudioConverters()
 {
-    if (converters_chosen.load(std::memory_order_acquire)) {
-        return;
-    }
 #if defined(__x86_64__) || defined(_M_X64)
 #define GUX_AUDIO_INSTALL(name) GUX_Convert_##name = GUX_Convert_##name##_SSE2;
 #else
@@ -309,7 +300,16 @@ void GUX_ChooseAudioConverters(void)
 #endif
     GUX_AUDIO_CONVERTERS(GUX_AUDIO_INSTALL)
 #undef GUX_AUDIO_INSTALL
-    converters_chosen.store(true, std::memory_order_release);
+}
+
+} /* namespace */
+
+/* Installed once per process; every caller passes the same guard, so a converter pointer read
+   after this call is always the installed one, whichever thread installed it. */
+void GUX_ChooseAudioConverters(void)
+{
+    static const bool converters_chosen = (InstallAudioConverters(), true);
+    (void)converters_chosen;
 }
 
 /* The fused from-float filters: run the installed converter alone (so the arithmetic is the

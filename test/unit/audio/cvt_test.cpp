@@ -540,6 +540,26 @@ TEST(CvtResample, SineKeepsFrequencyAndPhaseOverLongBlocks)
     }
 }
 
+/* Audio shutdown frees the filter table; conversions planned before it still resample. */
+TEST(CvtResample, RunsAfterTheTableWasFreed)
+{
+    GUX_AudioCVT cvt;
+    ASSERT_EQ(GUX_BuildAudioCVT(&cvt, AUDIO_F32LSB, 1, 22050, AUDIO_F32LSB, 1, 44100), 1);
+    GUX_AudioStream *s = GUX_NewAudioStream(AUDIO_F32LSB, 1, 22050, AUDIO_F32LSB, 1, 44100);
+    ASSERT_NE(s, nullptr);
+    GUX_FreeResampleFilter();
+    std::vector<float> buf(100 * cvt.len_mult, 0.25f);
+    cvt.buf = (Uint8 *)buf.data();
+    cvt.len = 100 * 4;
+    ASSERT_EQ(GUX_ConvertAudio(&cvt), 0);
+    EXPECT_EQ(cvt.len_cvt, 200 * 4);
+    GUX_FreeResampleFilter();
+    ASSERT_EQ(GUX_AudioStreamPut(s, buf.data(), (int)(buf.size() * 4)), 0);
+    EXPECT_EQ(GUX_AudioStreamFlush(s), 0);
+    EXPECT_GT(GUX_AudioStreamAvailable(s), 0);
+    GUX_FreeAudioStream(s);
+}
+
 TEST(CvtResample, PaddingFrames)
 {
     EXPECT_EQ(GUX_ResamplerPaddingFrames(44100, 44100), 0);

@@ -312,6 +312,9 @@ TEST(Wave, ImaAdpcm)
         {"stereo", Fmt(0x11, 2, 8000, 16, 4, ImaExt(9)), stereo, inter},
         /* samples per block not 1 + a multiple of 8: the rest of the group is not stored */
         {"short block", Fmt(0x11, 1, 8000, 8, 4, ImaExt(5)), mono, {0, 1, 4, -3, 7}},
+        /* the decoded samples are 16-bit whatever size the header claims */
+        {"claims 8 bits", Fmt(0x11, 1, 8000, 8, 8, ImaExt(9)), mono, seq},
+        {"claims 32 bits", Fmt(0x11, 1, 8000, 8, 32, ImaExt(9)), mono, seq},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
