@@ -304,12 +304,21 @@ void InstallAudioConverters()
 
 } /* namespace */
 
-/* Installed once per process; every caller passes the same guard, so a converter pointer read
-   after this call is always the installed one, whichever thread installed it. */
+/* Installed once per process under a spin lock (no C++ run-time guard: C programs link the
+   static library), so a converter pointer read after this call is always the installed one. */
+namespace {
+GUX_SpinLock converters_lock = 0;
+bool converters_chosen = false;
+} /* namespace */
+
 void GUX_ChooseAudioConverters(void)
 {
-    static const bool converters_chosen = (InstallAudioConverters(), true);
-    (void)converters_chosen;
+    GUX_AtomicLock(&converters_lock);
+    if (!converters_chosen) {
+        InstallAudioConverters();
+        converters_chosen = true;
+    }
+    GUX_AtomicUnlock(&converters_lock);
 }
 
 /* The fused from-float filters: run the installed converter alone (so the arithmetic is the
