@@ -44,8 +44,8 @@ int ReadChunk(GUX_RWops *src, Chunk *chunk)
     if (chunk->length == 0) {
         return GUX_Error(GUX_EFREAD);
     }
-    const Sint64 size = src->size(src);
-    const Sint64 here = src->seek(src, 0, GUX_SEEK_FROM_CURRENT);
+    const Sint64 size = src->size ? src->size(src) : -1;
+    const Sint64 here = src->seek ? src->seek(src, 0, GUX_SEEK_FROM_CURRENT) : -1;
     if (size >= 0 && here >= 0 && (Sint64)chunk->length > size - here) {
         return GUX_Error(GUX_EFREAD);
     }
@@ -498,7 +498,7 @@ GUX_AudioSpec *LoadWAV(GUX_RWops *src, int freesrc, GUX_AudioSpec *spec, Uint8 *
     *audio_buf = data;
     *audio_len = datalen;
 
-    if (!freesrc) {
+    if (!freesrc && src->seek) {
         /* Leave the stream at the end of the RIFF data. */
         src->seek(src, (Sint64)RIFFchunk - (Sint64)datachunk.length - headerDiff, GUX_SEEK_FROM_CURRENT);
     }
