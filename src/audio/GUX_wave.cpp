@@ -349,7 +349,7 @@ GUX_AudioSpec *LoadWAV(GUX_RWops *src, int freesrc, GUX_AudioSpec *spec, Uint8 *
         format.encoding = (GUX_memcmp(f + 24, extensible_ieee_guid, 16) == 0) ? IEEE_FLOAT_CODE : PCM_CODE;
     }
 
-    /* A frame of no channels, or more than the spec can name, has no size to round to. */
+    /* A frame of no channels, or more than GUX_AudioSpec can name, has no size to round to. */
     if (format.channels == 0 || format.channels > 255) {
         GUX_SetError("Invalid number of WAVE channels: %d", (int)format.channels);
         return nullptr;
