@@ -1,6 +1,7 @@
 /* GUX_audio.cpp: the audio core: driver choice, device lists and hot-plug, opening and closing devices, and the audio threads. */
 #include "GUX_internal.h"
 #include "GUX_audio_c.h"
+#include "GUX_audiocvt_c.h"
 #include "GUX_sysaudio.h"
 #include "thread/GUX_thread_c.h"
 
@@ -862,6 +863,7 @@ void GUX_AudioQuit(void)
     GUX_DestroyMutex(current_audio.detectionLock);
     GUX_memset(&current_audio, 0, sizeof(current_audio));
     GUX_memset(open_devices, 0, sizeof(open_devices));
+    GUX_FreeResampleFilter(); /* rebuilt on the next resampling */
 }
 
 const char *GUX_GetCurrentAudioDriver(void)

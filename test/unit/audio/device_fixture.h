@@ -323,11 +323,4 @@ struct LogCapture {
     }
 };
 
-/* True when conversion is not built into this library: the device could not make its
-   stream. The test is then skipped. */
-inline bool StreamsUnsupported(GUX_AudioDeviceID id)
-{
-    return id == 0 && std::strcmp(GUX_GetError(), "That operation is not supported") == 0;
-}
-
 #endif /* device_fixture_h_ */

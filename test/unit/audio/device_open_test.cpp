@@ -1,6 +1,5 @@
 /* device_open_test.cpp: opening audio devices: filling the requested spec, format negotiation, the errors, the slots and the legacy device. */
 #include "device_fixture.h"
-#include "GUX_init_c.h"
 
 #include <string>
 #include <vector>
@@ -291,9 +290,6 @@ TEST_F(OpenTest, NegotiatesEachFieldByItsAllowedChangeBit)
             GUX_AudioSpec obtained{};
             GUX_ClearError();
             const GUX_AudioDeviceID id = GUX_OpenAudioDevice(nullptr, iscapture, &desired, &obtained, c.allowed);
-            if (c.stream && StreamsUnsupported(id)) {
-                continue; /* checked once conversion is built in */
-            }
             ASSERT_NE(id, 0u) << GUX_GetError();
             const GUX_AudioDevice *device = GUX_GetOpenAudioDevice(id);
             const GUX_AudioSpec &hw = device->spec;
@@ -315,10 +311,6 @@ TEST_F(OpenTest, NegotiatesEachFieldByItsAllowedChangeBit)
 
 TEST_F(OpenTest, LegacyOpenStartsTheAudioSubsystem)
 {
-    const GUX_SubsystemEntry *entry = GUX_GetSubsystemEntry(GUX_INIT_AUDIO);
-    if (!entry || !entry->init) {
-        GTEST_SKIP() << "the audio subsystem is not started by the init code in this build";
-    }
     GUX_setenv("GUX_AUDIODRIVER", "dummy", 1);
     GUX_AudioSpec desired = Spec();
     ASSERT_EQ(GUX_OpenAudio(&desired, nullptr), 0) << GUX_GetError();

@@ -652,13 +652,7 @@ TEST_F(SurfaceRenderer, YuvTexturesConvertIntoTheirNative)
         ASSERT_NE(t, nullptr) << GUX_GetError();
         Uint8 planes[8 + 2 + 2];
         GUX_memset(planes, 0x80, sizeof(planes));
-        if (GUX_UpdateTexture(t, nullptr, planes, 4) < 0) {
-            const std::string error = GUX_GetError();
-            if (error == "That operation is not supported") {
-                GTEST_SKIP() << "YUV conversion is not available in this build";
-            }
-            FAIL() << error;
-        }
+        ASSERT_EQ(GUX_UpdateTexture(t, nullptr, planes, 4), 0) << GUX_GetError();
         GUX_RenderClear(renderer);
         const GUX_Rect dst = {0, 0, 4, 2};
         ASSERT_EQ(GUX_RenderCopy(renderer, t, nullptr, &dst), 0);
