@@ -36,6 +36,18 @@ std::vector<int> WithoutLeading(std::vector<int> values, int leading)
     return values;
 }
 
+/* The U8 buffers a callback filled, from what the device played: the paused start's silence
+   goes, and so does one trailing silent buffer, which a close that lands while the thread is
+   between its shutdown check and its fill makes it play. */
+std::vector<int> CallbackBuffers(const std::vector<int> &values, size_t calls)
+{
+    std::vector<int> played = WithoutLeading(values, 0x80);
+    if (played.size() == calls + 1 && played.back() == 0x80) {
+        played.pop_back();
+    }
+    return played;
+}
+
 void FillWithCallNumber(Uint8 *stream, int len, int call)
 {
     std::memset(stream, call % 100 + 1, static_cast<size_t>(len));
@@ -104,7 +116,7 @@ TEST_F(ThreadTest, CallbackWritesStraightIntoTheDeviceBufferAfterPausedSilence)
     ASSERT_GE(values.size(), 7u);
     EXPECT_EQ(values[0], 0x80);
     EXPECT_EQ(values[1], 0x80);
-    const std::vector<int> played = WithoutLeading(values, 0x80);
+    const std::vector<int> played = CallbackBuffers(values, log.Calls());
     ASSERT_EQ(played.size(), log.Calls()); /* every buffer filled was handed over */
     for (size_t i = 0; i < played.size(); ++i) {
         EXPECT_EQ(played[i], static_cast<int>(i % 100 + 1)) << i;
@@ -278,7 +290,7 @@ TEST_F(ThreadTest, DiskOutputWritesEveryBufferToTheFile)
 
     const std::vector<Uint8> file = ReadFile(path);
     ASSERT_EQ(file.size() % 64, 0u);
-    const std::vector<int> played = WithoutLeading(BufferValues(file, 64), 0x80);
+    const std::vector<int> played = CallbackBuffers(BufferValues(file, 64), log.Calls());
     ASSERT_EQ(played.size(), log.Calls());
     for (size_t i = 0; i < played.size(); ++i) {
         EXPECT_EQ(played[i], static_cast<int>(i % 100 + 1)) << i;
