@@ -319,37 +319,37 @@ const char *GUX_FixupJoystickName(const char *name)
     return name;
 }
 
-const char *GUX_JoystickNameForIndex(int device_index)
+namespace {
+
+/* Reads one thing about a listed device under the lock: read(driver, index within the
+   driver), or fallback (the error set) for an index that lists no device. */
+template <typename T, typename Read>
+T ReadDevice(int device_index, T fallback, Read read)
 {
     JoystickLock lock;
     GUX_JoystickDriver *driver;
     int index;
     if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return nullptr;
+        return fallback;
     }
-    return GUX_FixupJoystickName(driver->GetDeviceName(index));
+    return read(driver, index);
+}
+
+} // namespace
+
+const char *GUX_JoystickNameForIndex(int device_index)
+{
+    return ReadDevice(device_index, (const char *)nullptr, [](GUX_JoystickDriver *driver, int index) { return GUX_FixupJoystickName(driver->GetDeviceName(index)); });
 }
 
 int GUX_JoystickGetDevicePlayerIndex(int device_index)
 {
-    JoystickLock lock;
-    GUX_JoystickDriver *driver;
-    int index;
-    if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return -1;
-    }
-    return driver->GetDevicePlayerIndex ? driver->GetDevicePlayerIndex(index) : -1;
+    return ReadDevice(device_index, -1, [](GUX_JoystickDriver *driver, int index) { return driver->GetDevicePlayerIndex ? driver->GetDevicePlayerIndex(index) : -1; });
 }
 
 GUX_JoystickGUID GUX_JoystickGetDeviceGUID(int device_index)
 {
-    JoystickLock lock;
-    GUX_JoystickDriver *driver;
-    int index;
-    if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return kZeroGUID;
-    }
-    return driver->GetDeviceGUID(index);
+    return ReadDevice(device_index, kZeroGUID, [](GUX_JoystickDriver *driver, int index) { return driver->GetDeviceGUID(index); });
 }
 
 Uint16 GUX_JoystickGetDeviceVendor(int device_index)
@@ -369,31 +369,21 @@ Uint16 GUX_JoystickGetDeviceProductVersion(int device_index)
 
 GUX_JoystickType GUX_JoystickGetDeviceType(int device_index)
 {
-    JoystickLock lock;
-    GUX_JoystickDriver *driver;
-    int index;
     /* A bad index is no device at all; its zero GUID would otherwise look up the table's
        0000:0000 row and claim a game controller. */
-    if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return GUX_JOYSTICK_TYPE_UNKNOWN;
-    }
-    GUX_JoystickType type = GUX_GetJoystickGUIDType(driver->GetDeviceGUID(index));
-    if (type == GUX_JOYSTICK_TYPE_UNKNOWN && GUX_joystick_controller_hooks.is_game_controller &&
-        GUX_joystick_controller_hooks.is_game_controller(device_index)) {
-        type = GUX_JOYSTICK_TYPE_GAMECONTROLLER;
-    }
-    return type;
+    return ReadDevice(device_index, GUX_JOYSTICK_TYPE_UNKNOWN, [device_index](GUX_JoystickDriver *driver, int index) {
+        GUX_JoystickType type = GUX_GetJoystickGUIDType(driver->GetDeviceGUID(index));
+        if (type == GUX_JOYSTICK_TYPE_UNKNOWN && GUX_joystick_controller_hooks.is_game_controller &&
+            GUX_joystick_controller_hooks.is_game_controller(device_index)) {
+            type = GUX_JOYSTICK_TYPE_GAMECONTROLLER;
+        }
+        return type;
+    });
 }
 
 GUX_JoystickID GUX_JoystickGetDeviceInstanceID(int device_index)
 {
-    JoystickLock lock;
-    GUX_JoystickDriver *driver;
-    int index;
-    if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return -1;
-    }
-    return driver->GetDeviceInstanceID(index);
+    return ReadDevice(device_index, (GUX_JoystickID)-1, [](GUX_JoystickDriver *driver, int index) { return driver->GetDeviceInstanceID(index); });
 }
 
 int GUX_JoystickGetDeviceIndexFromInstanceID(GUX_JoystickID instance_id)
