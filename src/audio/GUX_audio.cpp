@@ -499,6 +499,21 @@ bool OnlyDefaultDevice(int iscapture)
 GUX_AudioDeviceID open_device_in_slot(const char *devname, int iscapture, GUX_AudioSpec *obtained,
                                       int allowed_changes, int slot, GUX_AudioCallback app_callback);
 
+/* True when the device's value differs from the obtained one and the caller does not take it
+   (allowed is zero): then a stream has to convert between them. */
+template <typename T>
+bool TakeOrConvert(T device_value, T &obtained_value, int allowed)
+{
+    if (device_value == obtained_value) {
+        return false;
+    }
+    if (allowed) {
+        obtained_value = device_value;
+        return false;
+    }
+    return true;
+}
+
 GUX_AudioDeviceID open_audio_device(const char *devname, int iscapture, const GUX_AudioSpec *desired,
                                     GUX_AudioSpec *obtained, int allowed_changes, int min_id)
 {
@@ -618,35 +633,13 @@ GUX_AudioDeviceID open_device_in_slot(const char *devname, int iscapture, GUX_Au
         return 0;
     }
 
+    /* Where the device differs from what was asked, the caller either takes the device's
+       value (when it allows that change) or gets a stream that converts. */
     bool build_stream = false;
-    if (device->spec.freq != obtained->freq) {
-        if (allowed_changes & GUX_AUDIO_ALLOW_FREQUENCY_CHANGE) {
-            obtained->freq = device->spec.freq;
-        } else {
-            build_stream = true;
-        }
-    }
-    if (device->spec.format != obtained->format) {
-        if (allowed_changes & GUX_AUDIO_ALLOW_FORMAT_CHANGE) {
-            obtained->format = device->spec.format;
-        } else {
-            build_stream = true;
-        }
-    }
-    if (device->spec.channels != obtained->channels) {
-        if (allowed_changes & GUX_AUDIO_ALLOW_CHANNELS_CHANGE) {
-            obtained->channels = device->spec.channels;
-        } else {
-            build_stream = true;
-        }
-    }
-    if (device->spec.samples != obtained->samples) {
-        if (allowed_changes & GUX_AUDIO_ALLOW_SAMPLES_CHANGE) {
-            obtained->samples = device->spec.samples;
-        } else {
-            build_stream = true;
-        }
-    }
+    build_stream |= TakeOrConvert(device->spec.freq, obtained->freq, allowed_changes & GUX_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    build_stream |= TakeOrConvert(device->spec.format, obtained->format, allowed_changes & GUX_AUDIO_ALLOW_FORMAT_CHANGE);
+    build_stream |= TakeOrConvert(device->spec.channels, obtained->channels, allowed_changes & GUX_AUDIO_ALLOW_CHANNELS_CHANGE);
+    build_stream |= TakeOrConvert(device->spec.samples, obtained->samples, allowed_changes & GUX_AUDIO_ALLOW_SAMPLES_CHANGE);
     GUX_CalculateAudioSpec(obtained);
     device->callbackspec = *obtained;
 

@@ -69,9 +69,26 @@ bool GUIDHasVendorProduct(const GUX_JoystickGUID &guid)
     return GUIDWord(guid, 1) == 0 && GUIDWord(guid, 3) == 0 && GUIDWord(guid, 5) == 0;
 }
 
+/* Vendor (word 2), product (4) or version (6) of a GUID; 0 where it names none. */
+Uint16 GUIDInfoWord(const GUX_JoystickGUID &guid, int word)
+{
+    return GUIDHasVendorProduct(guid) ? GUIDWord(guid, word) : 0;
+}
+
 bool EventEnabled(Uint32 type)
 {
     return GUX_EventState(type, GUX_QUERY) == GUX_ENABLE;
+}
+
+/* Clears *event and gives it its type, when events of that type are wanted at all. */
+bool StartEvent(Uint32 type, GUX_Event *event)
+{
+    if (!EventEnabled(type)) {
+        return false;
+    }
+    GUX_memset(event, 0, sizeof(*event));
+    event->type = type;
+    return true;
 }
 
 int PostEvent(GUX_Event *event)
@@ -302,87 +319,71 @@ const char *GUX_FixupJoystickName(const char *name)
     return name;
 }
 
-const char *GUX_JoystickNameForIndex(int device_index)
+namespace {
+
+/* Reads one thing about a listed device under the lock: read(driver, index within the
+   driver), or fallback (the error set) for an index that lists no device. */
+template <typename T, typename Read>
+T ReadDevice(int device_index, T fallback, Read read)
 {
     JoystickLock lock;
     GUX_JoystickDriver *driver;
     int index;
     if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return nullptr;
+        return fallback;
     }
-    return GUX_FixupJoystickName(driver->GetDeviceName(index));
+    return read(driver, index);
+}
+
+} // namespace
+
+const char *GUX_JoystickNameForIndex(int device_index)
+{
+    return ReadDevice(device_index, (const char *)nullptr, [](GUX_JoystickDriver *driver, int index) { return GUX_FixupJoystickName(driver->GetDeviceName(index)); });
 }
 
 int GUX_JoystickGetDevicePlayerIndex(int device_index)
 {
-    JoystickLock lock;
-    GUX_JoystickDriver *driver;
-    int index;
-    if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return -1;
-    }
-    return driver->GetDevicePlayerIndex ? driver->GetDevicePlayerIndex(index) : -1;
+    return ReadDevice(device_index, -1, [](GUX_JoystickDriver *driver, int index) { return driver->GetDevicePlayerIndex ? driver->GetDevicePlayerIndex(index) : -1; });
 }
 
 GUX_JoystickGUID GUX_JoystickGetDeviceGUID(int device_index)
 {
-    JoystickLock lock;
-    GUX_JoystickDriver *driver;
-    int index;
-    if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return kZeroGUID;
-    }
-    return driver->GetDeviceGUID(index);
+    return ReadDevice(device_index, kZeroGUID, [](GUX_JoystickDriver *driver, int index) { return driver->GetDeviceGUID(index); });
 }
 
 Uint16 GUX_JoystickGetDeviceVendor(int device_index)
 {
-    Uint16 vendor;
-    GUX_GetJoystickGUIDInfo(GUX_JoystickGetDeviceGUID(device_index), &vendor, nullptr, nullptr);
-    return vendor;
+    return GUIDInfoWord(GUX_JoystickGetDeviceGUID(device_index), 2);
 }
 
 Uint16 GUX_JoystickGetDeviceProduct(int device_index)
 {
-    Uint16 product;
-    GUX_GetJoystickGUIDInfo(GUX_JoystickGetDeviceGUID(device_index), nullptr, &product, nullptr);
-    return product;
+    return GUIDInfoWord(GUX_JoystickGetDeviceGUID(device_index), 4);
 }
 
 Uint16 GUX_JoystickGetDeviceProductVersion(int device_index)
 {
-    Uint16 version;
-    GUX_GetJoystickGUIDInfo(GUX_JoystickGetDeviceGUID(device_index), nullptr, nullptr, &version);
-    return version;
+    return GUIDInfoWord(GUX_JoystickGetDeviceGUID(device_index), 6);
 }
 
 GUX_JoystickType GUX_JoystickGetDeviceType(int device_index)
 {
-    JoystickLock lock;
-    GUX_JoystickDriver *driver;
-    int index;
     /* A bad index is no device at all; its zero GUID would otherwise look up the table's
        0000:0000 row and claim a game controller. */
-    if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return GUX_JOYSTICK_TYPE_UNKNOWN;
-    }
-    GUX_JoystickType type = GUX_GetJoystickGUIDType(driver->GetDeviceGUID(index));
-    if (type == GUX_JOYSTICK_TYPE_UNKNOWN && GUX_joystick_controller_hooks.is_game_controller &&
-        GUX_joystick_controller_hooks.is_game_controller(device_index)) {
-        type = GUX_JOYSTICK_TYPE_GAMECONTROLLER;
-    }
-    return type;
+    return ReadDevice(device_index, GUX_JOYSTICK_TYPE_UNKNOWN, [device_index](GUX_JoystickDriver *driver, int index) {
+        GUX_JoystickType type = GUX_GetJoystickGUIDType(driver->GetDeviceGUID(index));
+        if (type == GUX_JOYSTICK_TYPE_UNKNOWN && GUX_joystick_controller_hooks.is_game_controller &&
+            GUX_joystick_controller_hooks.is_game_controller(device_index)) {
+            type = GUX_JOYSTICK_TYPE_GAMECONTROLLER;
+        }
+        return type;
+    });
 }
 
 GUX_JoystickID GUX_JoystickGetDeviceInstanceID(int device_index)
 {
-    JoystickLock lock;
-    GUX_JoystickDriver *driver;
-    int index;
-    if (!GUX_GetDriverAndJoystickIndex(device_index, &driver, &index)) {
-        return -1;
-    }
-    return driver->GetDeviceInstanceID(index);
+    return ReadDevice(device_index, (GUX_JoystickID)-1, [](GUX_JoystickDriver *driver, int index) { return driver->GetDeviceInstanceID(index); });
 }
 
 int GUX_JoystickGetDeviceIndexFromInstanceID(GUX_JoystickID instance_id)
@@ -500,6 +501,24 @@ GUX_Joystick *GUX_JoystickFromInstanceID(GUX_JoystickID joyid)
     return nullptr;
 }
 
+namespace {
+
+/* True for an open joystick and an element index below count; otherwise sets the error
+   that names how many elements of that kind (e.g. "axes") it has. */
+bool ValidElement(GUX_Joystick *joystick, int index, const int GUX_Joystick::*count, const char *what)
+{
+    if (!GUX_PrivateJoystickValid(joystick)) {
+        return false;
+    }
+    if (index < 0 || index >= joystick->*count) {
+        GUX_SetError("Joystick only has %d %s", joystick->*count, what);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int GUX_PrivateJoystickValid(GUX_Joystick *joystick)
 {
     if (!joystick) {
@@ -529,23 +548,17 @@ GUX_JoystickGUID GUX_JoystickGetGUID(GUX_Joystick *joystick)
 
 Uint16 GUX_JoystickGetVendor(GUX_Joystick *joystick)
 {
-    Uint16 vendor;
-    GUX_GetJoystickGUIDInfo(GUX_JoystickGetGUID(joystick), &vendor, nullptr, nullptr);
-    return vendor;
+    return GUIDInfoWord(GUX_JoystickGetGUID(joystick), 2);
 }
 
 Uint16 GUX_JoystickGetProduct(GUX_Joystick *joystick)
 {
-    Uint16 product;
-    GUX_GetJoystickGUIDInfo(GUX_JoystickGetGUID(joystick), nullptr, &product, nullptr);
-    return product;
+    return GUIDInfoWord(GUX_JoystickGetGUID(joystick), 4);
 }
 
 Uint16 GUX_JoystickGetProductVersion(GUX_Joystick *joystick)
 {
-    Uint16 version;
-    GUX_GetJoystickGUIDInfo(GUX_JoystickGetGUID(joystick), nullptr, nullptr, &version);
-    return version;
+    return GUIDInfoWord(GUX_JoystickGetGUID(joystick), 6);
 }
 
 GUX_JoystickType GUX_JoystickGetType(GUX_Joystick *joystick)
@@ -586,11 +599,7 @@ int GUX_JoystickNumButtons(GUX_Joystick *joystick)
 
 Sint16 GUX_JoystickGetAxis(GUX_Joystick *joystick, int axis)
 {
-    if (!GUX_PrivateJoystickValid(joystick)) {
-        return 0;
-    }
-    if (axis < 0 || axis >= joystick->naxes) {
-        GUX_SetError("Joystick only has %d axes", joystick->naxes);
+    if (!ValidElement(joystick, axis, &GUX_Joystick::naxes, "axes")) {
         return 0;
     }
     return joystick->axes[axis].value;
@@ -598,11 +607,7 @@ Sint16 GUX_JoystickGetAxis(GUX_Joystick *joystick, int axis)
 
 GUX_bool GUX_JoystickGetAxisInitialState(GUX_Joystick *joystick, int axis, Sint16 *state)
 {
-    if (!GUX_PrivateJoystickValid(joystick)) {
-        return GUX_FALSE;
-    }
-    if (axis < 0 || axis >= joystick->naxes) {
-        GUX_SetError("Joystick only has %d axes", joystick->naxes);
+    if (!ValidElement(joystick, axis, &GUX_Joystick::naxes, "axes")) {
         return GUX_FALSE;
     }
     if (state) {
@@ -613,11 +618,7 @@ GUX_bool GUX_JoystickGetAxisInitialState(GUX_Joystick *joystick, int axis, Sint1
 
 Uint8 GUX_JoystickGetHat(GUX_Joystick *joystick, int hat)
 {
-    if (!GUX_PrivateJoystickValid(joystick)) {
-        return 0;
-    }
-    if (hat < 0 || hat >= joystick->nhats) {
-        GUX_SetError("Joystick only has %d hats", joystick->nhats);
+    if (!ValidElement(joystick, hat, &GUX_Joystick::nhats, "hats")) {
         return 0;
     }
     return joystick->hats[hat];
@@ -625,11 +626,8 @@ Uint8 GUX_JoystickGetHat(GUX_Joystick *joystick, int hat)
 
 int GUX_JoystickGetBall(GUX_Joystick *joystick, int ball, int *dx, int *dy)
 {
-    if (!GUX_PrivateJoystickValid(joystick)) {
+    if (!ValidElement(joystick, ball, &GUX_Joystick::nballs, "balls")) {
         return -1;
-    }
-    if (ball < 0 || ball >= joystick->nballs) {
-        return GUX_SetError("Joystick only has %d balls", joystick->nballs);
     }
     if (dx) {
         *dx = joystick->balls[ball].dx;
@@ -644,11 +642,7 @@ int GUX_JoystickGetBall(GUX_Joystick *joystick, int ball, int *dx, int *dy)
 
 Uint8 GUX_JoystickGetButton(GUX_Joystick *joystick, int button)
 {
-    if (!GUX_PrivateJoystickValid(joystick)) {
-        return 0;
-    }
-    if (button < 0 || button >= joystick->nbuttons) {
-        GUX_SetError("Joystick only has %d buttons", joystick->nbuttons);
+    if (!ValidElement(joystick, button, &GUX_Joystick::nbuttons, "buttons")) {
         return 0;
     }
     return joystick->buttons[button];
@@ -768,22 +762,18 @@ int GUX_JoystickEventState(int state)
 void GUX_PrivateJoystickAdded(GUX_JoystickID device_instance)
 {
     const int device_index = GUX_JoystickGetDeviceIndexFromInstanceID(device_instance);
-    if (device_index < 0 || !EventEnabled(GUX_JOYDEVICEADDED)) {
+    GUX_Event event;
+    if (device_index < 0 || !StartEvent(GUX_JOYDEVICEADDED, &event)) {
         return;
     }
-    GUX_Event event;
-    GUX_memset(&event, 0, sizeof(event));
-    event.type = GUX_JOYDEVICEADDED;
     event.jdevice.which = device_index;
     PostEvent(&event);
 }
 
 void GUX_PrivateJoystickRemoved(GUX_JoystickID device_instance)
 {
-    if (EventEnabled(GUX_JOYDEVICEREMOVED)) {
-        GUX_Event event;
-        GUX_memset(&event, 0, sizeof(event));
-        event.type = GUX_JOYDEVICEREMOVED;
+    GUX_Event event;
+    if (StartEvent(GUX_JOYDEVICEREMOVED, &event)) {
         event.jdevice.which = device_instance;
         PostEvent(&event);
     }
@@ -832,12 +822,10 @@ int GUX_PrivateJoystickAxis(GUX_Joystick *joystick, Uint8 axis, Sint16 value)
         }
     }
     info->value = value;
-    if (!EventEnabled(GUX_JOYAXISMOTION)) {
+    GUX_Event event;
+    if (!StartEvent(GUX_JOYAXISMOTION, &event)) {
         return 0;
     }
-    GUX_Event event;
-    GUX_memset(&event, 0, sizeof(event));
-    event.type = GUX_JOYAXISMOTION;
     event.jaxis.which = joystick->instance_id;
     event.jaxis.axis = axis;
     event.jaxis.value = value;
@@ -853,12 +841,10 @@ int GUX_PrivateJoystickHat(GUX_Joystick *joystick, Uint8 hat, Uint8 value)
         return 0;
     }
     joystick->hats[hat] = value;
-    if (!EventEnabled(GUX_JOYHATMOTION)) {
+    GUX_Event event;
+    if (!StartEvent(GUX_JOYHATMOTION, &event)) {
         return 0;
     }
-    GUX_Event event;
-    GUX_memset(&event, 0, sizeof(event));
-    event.type = GUX_JOYHATMOTION;
     event.jhat.which = joystick->instance_id;
     event.jhat.hat = hat;
     event.jhat.value = value;
@@ -872,12 +858,10 @@ int GUX_PrivateJoystickBall(GUX_Joystick *joystick, Uint8 ball, Sint16 xrel, Sin
     }
     joystick->balls[ball].dx += xrel;
     joystick->balls[ball].dy += yrel;
-    if (!EventEnabled(GUX_JOYBALLMOTION)) {
+    GUX_Event event;
+    if (!StartEvent(GUX_JOYBALLMOTION, &event)) {
         return 0;
     }
-    GUX_Event event;
-    GUX_memset(&event, 0, sizeof(event));
-    event.type = GUX_JOYBALLMOTION;
     event.jball.which = joystick->instance_id;
     event.jball.ball = ball;
     event.jball.xrel = xrel;
@@ -902,12 +886,10 @@ int GUX_PrivateJoystickButton(GUX_Joystick *joystick, Uint8 button, Uint8 state)
         return 0;
     }
     joystick->buttons[button] = state;
-    if (!EventEnabled(type)) {
+    GUX_Event event;
+    if (!StartEvent(type, &event)) {
         return 0;
     }
-    GUX_Event event;
-    GUX_memset(&event, 0, sizeof(event));
-    event.type = type;
     event.jbutton.which = joystick->instance_id;
     event.jbutton.button = button;
     event.jbutton.state = state;
@@ -971,15 +953,14 @@ GUX_JoystickGUID GUX_JoystickGetGUIDFromString(const char *pchGUID)
 
 void GUX_GetJoystickGUIDInfo(GUX_JoystickGUID guid, Uint16 *vendor, Uint16 *product, Uint16 *version)
 {
-    const bool known = GUIDHasVendorProduct(guid);
     if (vendor) {
-        *vendor = known ? GUIDWord(guid, 2) : 0;
+        *vendor = GUIDInfoWord(guid, 2);
     }
     if (product) {
-        *product = known ? GUIDWord(guid, 4) : 0;
+        *product = GUIDInfoWord(guid, 4);
     }
     if (version) {
-        *version = known ? GUIDWord(guid, 6) : 0;
+        *version = GUIDInfoWord(guid, 6);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "joystick/GUX_gamecontroller_c.h"
 #include "joystick/GUX_joystick_c.h"
 #include "joystick/GUX_sysjoystick.h"
+#include "../joystick/scripted_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +26,12 @@ struct PadModel
     GUX_JoystickID id = -1;
 };
 
-/* One back end; devices handed to Plug() appear on the next Detect, Unplug()ed ones vanish. */
+/* One back end; devices put in to_plug appear on the next Detect, those in to_unplug vanish. */
 struct PadBackend
 {
-    static std::vector<PadModel> listed, to_plug;
-    static std::vector<GUX_JoystickID> to_unplug;
+    static ScriptedDeviceList<PadModel> devices;
+    static std::vector<PadModel> &listed, &to_plug;
+    static std::vector<GUX_JoystickID> &to_unplug;
 
     static void Reset()
     {
@@ -43,27 +45,7 @@ struct PadBackend
         return 0;
     }
     static int GetCount() { return (int)listed.size(); }
-    static void Detect()
-    {
-        std::vector<GUX_JoystickID> gone;
-        gone.swap(to_unplug);
-        for (GUX_JoystickID id : gone) {
-            for (size_t i = 0; i < listed.size(); ++i) {
-                if (listed[i].id == id) {
-                    listed.erase(listed.begin() + (long)i);
-                    GUX_PrivateJoystickRemoved(id);
-                    break;
-                }
-            }
-        }
-        std::vector<PadModel> fresh;
-        fresh.swap(to_plug);
-        for (PadModel &pad : fresh) {
-            pad.id = GUX_GetNextJoystickInstanceID();
-            listed.push_back(pad);
-            GUX_PrivateJoystickAdded(pad.id);
-        }
-    }
+    static void Detect() { devices.Detect(); }
     static const char *GetDeviceName(int i) { return listed[i].name.c_str(); }
     static int GetDevicePlayerIndex(int) { return -1; }
     static GUX_JoystickGUID GetDeviceGUID(int i) { return listed[i].guid; }
@@ -88,27 +70,14 @@ struct PadBackend
     static GUX_JoystickDriver table;
 };
 
-inline std::vector<PadModel> PadBackend::listed, PadBackend::to_plug;
-inline std::vector<GUX_JoystickID> PadBackend::to_unplug;
+inline ScriptedDeviceList<PadModel> PadBackend::devices;
+inline std::vector<PadModel> &PadBackend::listed = PadBackend::devices.listed;
+inline std::vector<PadModel> &PadBackend::to_plug = PadBackend::devices.to_plug;
+inline std::vector<GUX_JoystickID> &PadBackend::to_unplug = PadBackend::devices.to_unplug;
 inline GUX_JoystickDriver PadBackend::table = {
     Init, GetCount, Detect, GetDeviceName, GetDevicePlayerIndex, GetDeviceGUID,
     GetDeviceInstanceID, Open, Rumble, Update, Close, Quit,
 };
-
-/* A GUID in the USB form: bus 3, vendor, product, version, then the driver marker. */
-inline GUX_JoystickGUID UsbGUID(Uint16 vendor, Uint16 product, Uint16 version = 0, Uint8 marker = 0)
-{
-    GUX_JoystickGUID guid{};
-    guid.data[0] = 0x03;
-    guid.data[4] = (Uint8)vendor;
-    guid.data[5] = (Uint8)(vendor >> 8);
-    guid.data[8] = (Uint8)product;
-    guid.data[9] = (Uint8)(product >> 8);
-    guid.data[12] = (Uint8)version;
-    guid.data[13] = (Uint8)(version >> 8);
-    guid.data[14] = marker;
-    return guid;
-}
 
 inline std::string GUIDString(GUX_JoystickGUID guid)
 {

@@ -5,6 +5,7 @@
 #include "GUX.h"
 #include "events/GUX_events_c.h"
 #include "joystick/GUX_joystick_c.h"
+#include "scripted_devices.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,9 @@ struct FakeDevice
     GUX_JoystickID id = -1; /* given when the back end first lists it */
 };
 
-/* One scripted back end. Devices handed to Plug() appear (at the end of the list) on the
-   next Detect, those handed to Unplug() vanish there; Init runs one Detect. */
-struct FakeBackend
+/* One scripted back end (see ScriptedDeviceList); Init runs one Detect. */
+struct FakeBackend : ScriptedDeviceList<FakeDevice>
 {
-    std::vector<FakeDevice> listed;
-    std::vector<FakeDevice> to_plug;
-    std::vector<GUX_JoystickID> to_unplug;
     int init_result = 0;
     std::function<void(GUX_Joystick *)> on_update;
     std::function<int(GUX_Joystick *, Uint16, Uint16, Uint32)> on_rumble;
@@ -47,24 +44,7 @@ struct FakeBackend
     void Detect()
     {
         ++detects;
-        std::vector<GUX_JoystickID> gone;
-        gone.swap(to_unplug);
-        for (GUX_JoystickID id : gone) {
-            for (size_t i = 0; i < listed.size(); ++i) {
-                if (listed[i].id == id) {
-                    listed.erase(listed.begin() + (long)i);
-                    GUX_PrivateJoystickRemoved(id);
-                    break;
-                }
-            }
-        }
-        std::vector<FakeDevice> fresh;
-        fresh.swap(to_plug);
-        for (FakeDevice &device : fresh) {
-            device.id = GUX_GetNextJoystickInstanceID();
-            listed.push_back(device);
-            GUX_PrivateJoystickAdded(device.id);
-        }
+        ScriptedDeviceList<FakeDevice>::Detect();
     }
 };
 
@@ -128,22 +108,6 @@ GUX_JoystickDriver FakeDriver<N>::table = {
 
 using DriverA = FakeDriver<0>;
 using DriverB = FakeDriver<1>;
-
-/* A GUID in the USB form: bus 3, vendor, product, version. */
-inline GUX_JoystickGUID UsbGUID(Uint16 vendor, Uint16 product, Uint16 version = 0, Uint8 marker = 0, Uint8 subtype = 0)
-{
-    GUX_JoystickGUID guid{};
-    guid.data[0] = 0x03;
-    guid.data[4] = (Uint8)vendor;
-    guid.data[5] = (Uint8)(vendor >> 8);
-    guid.data[8] = (Uint8)product;
-    guid.data[9] = (Uint8)(product >> 8);
-    guid.data[12] = (Uint8)version;
-    guid.data[13] = (Uint8)(version >> 8);
-    guid.data[14] = marker;
-    guid.data[15] = subtype;
-    return guid;
-}
 
 inline FakeDevice Pad(const char *name, int naxes, int nhats, int nballs, int nbuttons)
 {
