@@ -240,8 +240,11 @@ struct BppOf<BlendOp<F, M>>
 template <class Op>
 constexpr int bpp_of = BppOf<std::remove_cvref_t<Op>>::value;
 
-int BlendPointsImpl(GUX_Surface *dst, const GUX_Point *points, int count, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b,
-                    Uint8 a, const char *name)
+/* The checks and layout choice shared by the point and rectangle blenders; body draws with the
+   chosen operation. */
+template <class Body>
+int BlendOnPixelLayout(GUX_Surface *dst, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b, Uint8 a, const char *name,
+                       Body &&body)
 {
     if (!dst) {
         return GUX_SetError("Passed NULL destination surface");
@@ -253,62 +256,48 @@ int BlendPointsImpl(GUX_Surface *dst, const GUX_Point *points, int count, GUX_Bl
         return 0;
     }
     bool unsupported;
-    const int status = WithPixelLayout(
-        dst, mode, r, g, b, a,
-        [&](const auto &op) {
-            constexpr int bpp = bpp_of<decltype(op)>;
-            for (int i = 0; i < count; ++i) {
-                const int x = points[i].x, y = points[i].y;
-                if (InClip(dst, x, y)) {
-                    op(static_cast<Uint8 *>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch +
-                       static_cast<ptrdiff_t>(x) * bpp);
-                }
-            }
-            return 0;
-        },
-        &unsupported);
+    const int status = WithPixelLayout(dst, mode, r, g, b, a, body, &unsupported);
     if (unsupported) {
         return GUX_SetError("%s(): Unsupported surface format", name);
     }
     return status;
 }
 
+int BlendPointsImpl(GUX_Surface *dst, const GUX_Point *points, int count, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b,
+                    Uint8 a, const char *name)
+{
+    return BlendOnPixelLayout(dst, mode, r, g, b, a, name, [&](const auto &op) {
+        constexpr int bpp = bpp_of<decltype(op)>;
+        for (int i = 0; i < count; ++i) {
+            const int x = points[i].x, y = points[i].y;
+            if (InClip(dst, x, y)) {
+                op(static_cast<Uint8 *>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch +
+                   static_cast<ptrdiff_t>(x) * bpp);
+            }
+        }
+        return 0;
+    });
+}
+
 int BlendFillRectsImpl(GUX_Surface *dst, const GUX_Rect *rects, int count, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b,
                        Uint8 a, const char *name)
 {
-    if (!dst) {
-        return GUX_SetError("Passed NULL destination surface");
-    }
-    if (dst->format->BitsPerPixel < 8) {
-        return GUX_SetError("%s(): Unsupported surface format", name);
-    }
-    if (!dst->pixels) {
-        return 0;
-    }
-    bool unsupported;
-    const int status = WithPixelLayout(
-        dst, mode, r, g, b, a,
-        [&](const auto &op) {
-            constexpr int bpp = bpp_of<decltype(op)>;
-            for (int i = 0; i < count; ++i) {
-                GUX_Rect clipped;
-                const GUX_Rect *want = rects ? &rects[i] : &dst->clip_rect;
-                if (!GUX_IntersectRect(want, &dst->clip_rect, &clipped)) {
-                    continue;
-                }
-                Uint8 *row = static_cast<Uint8 *>(dst->pixels) + static_cast<ptrdiff_t>(clipped.y) * dst->pitch +
-                             static_cast<ptrdiff_t>(clipped.x) * bpp;
-                for (int y = 0; y < clipped.h; ++y, row += dst->pitch) {
-                    op.Run(row, clipped.w);
-                }
+    return BlendOnPixelLayout(dst, mode, r, g, b, a, name, [&](const auto &op) {
+        constexpr int bpp = bpp_of<decltype(op)>;
+        for (int i = 0; i < count; ++i) {
+            GUX_Rect clipped;
+            const GUX_Rect *want = rects ? &rects[i] : &dst->clip_rect;
+            if (!GUX_IntersectRect(want, &dst->clip_rect, &clipped)) {
+                continue;
             }
-            return 0;
-        },
-        &unsupported);
-    if (unsupported) {
-        return GUX_SetError("%s(): Unsupported surface format", name);
-    }
-    return status;
+            Uint8 *row = static_cast<Uint8 *>(dst->pixels) + static_cast<ptrdiff_t>(clipped.y) * dst->pitch +
+                         static_cast<ptrdiff_t>(clipped.x) * bpp;
+            for (int y = 0; y < clipped.h; ++y, row += dst->pitch) {
+                op.Run(row, clipped.w);
+            }
+        }
+        return 0;
+    });
 }
 
 } // namespace
@@ -362,16 +351,9 @@ int GUX_BlendLines(GUX_Surface *dst, const GUX_Point *points, int count, GUX_Ble
             if (!dst->pixels || count < 1) {
                 return 0;
             }
-            for (int i = 1; i < count; ++i) {
-                int x1 = points[i - 1].x, y1 = points[i - 1].y;
-                int x2 = points[i].x, y2 = points[i].y;
-                if (!GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
-                    continue;
-                }
-                /* An unclipped end point is drawn by the next segment (or the final point). */
-                const bool draw_end = x2 != points[i].x || y2 != points[i].y;
+            GUX_ForEachClippedSegment(dst, points, count, [&](int x1, int y1, int x2, int y2, bool draw_end) {
                 GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, draw_end, op);
-            }
+            });
             return 0;
         },
         &unsupported);

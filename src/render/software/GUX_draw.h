@@ -20,6 +20,23 @@ int GUX_BlendFillRect(GUX_Surface *dst, const GUX_Rect *rect, GUX_BlendMode blen
 int GUX_BlendFillRects(GUX_Surface *dst, const GUX_Rect *rects, int count, GUX_BlendMode blendMode, Uint8 r, Uint8 g, Uint8 b,
                        Uint8 a);
 
+/* Clips each segment of the polyline through points to the clip rectangle and passes what is
+   left to segment(x1, y1, x2, y2, draw_end). A segment leaves out its end point when that is
+   unclipped: the next segment starts there and draws it (the last one is the caller's). */
+template <class Segment>
+void GUX_ForEachClippedSegment(const GUX_Surface *dst, const GUX_Point *points, int count, Segment &&segment)
+{
+    for (int i = 1; i < count; ++i) {
+        int x1 = points[i - 1].x, y1 = points[i - 1].y;
+        int x2 = points[i].x, y2 = points[i].y;
+        if (!GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
+            continue;
+        }
+        const bool draw_end = x2 != points[i].x || y2 != points[i].y;
+        segment(x1, y1, x2, y2, draw_end);
+    }
+}
+
 /* Walks the pixels of the line from (x1, y1) to (x2, y2), already clipped, calling op with
    each pixel's address. Horizontal, vertical and diagonal lines are plain runs; the rest
    use Bresenham's stepping. draw_end false leaves out (x2, y2). */

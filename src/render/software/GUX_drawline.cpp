@@ -148,16 +148,9 @@ int GUX_DrawLines(GUX_Surface *dst, const GUX_Point *points, int count, Uint32 c
     if (!dst->pixels || count < 1) {
         return 0;
     }
-    for (int i = 1; i < count; ++i) {
-        int x1 = points[i - 1].x, y1 = points[i - 1].y;
-        int x2 = points[i].x, y2 = points[i].y;
-        if (!GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
-            continue;
-        }
-        /* The next segment starts at an unclipped end point and draws it. */
-        const bool draw_end = x2 != points[i].x || y2 != points[i].y;
+    GUX_ForEachClippedSegment(dst, points, count, [&](int x1, int y1, int x2, int y2, bool draw_end) {
         func(dst, x1, y1, x2, y2, draw_end, color);
-    }
+    });
     if (points[0].x != points[count - 1].x || points[0].y != points[count - 1].y) {
         GUX_DrawPoint(dst, points[count - 1].x, points[count - 1].y, color);
     }
