@@ -9,43 +9,30 @@ namespace {
 
 /* Destination layouts. Each reads a pixel into 8-bit channels and packs them back by
    truncation; 5- and 6-bit channels are widened through the expansion tables. */
-struct Fmt565
+template <int GreenBits>
+struct Fmt16
 {
     static constexpr int bpp = 2;
     static constexpr bool alpha = false;
+    static constexpr int rshift = 5 + GreenBits;
+    static constexpr unsigned gmask = (1u << GreenBits) - 1;
     static void Get(const Uint8 *p, const GUX_PixelFormat *, unsigned &r, unsigned &g, unsigned &b, unsigned &)
     {
         Uint16 v;
         __builtin_memcpy(&v, p, 2);
-        r = GUX_expand_byte[3][(v >> 11) & 0x1F];
-        g = GUX_expand_byte[2][(v >> 5) & 0x3F];
+        r = GUX_expand_byte[3][(v >> rshift) & 0x1F];
+        g = GUX_expand_byte[8 - GreenBits][(v >> 5) & gmask];
         b = GUX_expand_byte[3][v & 0x1F];
     }
     static void Put(Uint8 *p, const GUX_PixelFormat *, unsigned r, unsigned g, unsigned b, unsigned)
     {
-        const Uint16 v = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        const Uint16 v = static_cast<Uint16>(((r >> 3) << rshift) | ((g >> (8 - GreenBits)) << 5) | (b >> 3));
         __builtin_memcpy(p, &v, 2);
     }
 };
 
-struct Fmt555
-{
-    static constexpr int bpp = 2;
-    static constexpr bool alpha = false;
-    static void Get(const Uint8 *p, const GUX_PixelFormat *, unsigned &r, unsigned &g, unsigned &b, unsigned &)
-    {
-        Uint16 v;
-        __builtin_memcpy(&v, p, 2);
-        r = GUX_expand_byte[3][(v >> 10) & 0x1F];
-        g = GUX_expand_byte[3][(v >> 5) & 0x1F];
-        b = GUX_expand_byte[3][v & 0x1F];
-    }
-    static void Put(Uint8 *p, const GUX_PixelFormat *, unsigned r, unsigned g, unsigned b, unsigned)
-    {
-        const Uint16 v = static_cast<Uint16>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-        __builtin_memcpy(p, &v, 2);
-    }
-};
+using Fmt565 = Fmt16<6>;
+using Fmt555 = Fmt16<5>;
 
 template <bool Alpha>
 struct Fmt8888

@@ -2,6 +2,8 @@
 #include "GUX_internal.h"
 #include "render/software/GUX_rotate.h"
 
+#include <utility>
+
 namespace {
 
 struct tColorRGBA
@@ -100,20 +102,12 @@ void TransformSmooth(GUX_Surface *src, GUX_Surface *dst, int cx, int cy, Sint64 
         const tColorRGBA *r1 = Row<tColorRGBA>(src, static_cast<int>(sy) + 1) + sx;
         tColorRGBA c00 = r0[0], c01 = r0[1], c10 = r1[0], c11 = r1[1];
         if (flipx) {
-            tColorRGBA t = c00;
-            c00 = c01;
-            c01 = t;
-            t = c10;
-            c10 = c11;
-            c11 = t;
+            std::swap(c00, c01);
+            std::swap(c10, c11);
         }
         if (flipy) {
-            tColorRGBA t = c00;
-            c00 = c10;
-            c10 = t;
-            t = c01;
-            c01 = c11;
-            c11 = t;
+            std::swap(c00, c10);
+            std::swap(c01, c11);
         }
         const int ex = static_cast<int>(sdx & 0xFFFF), ey = static_cast<int>(sdy & 0xFFFF);
         const Uint8 *p00 = &c00.r, *p01 = &c01.r, *p10 = &c10.r, *p11 = &c11.r;
