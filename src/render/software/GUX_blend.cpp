@@ -287,6 +287,22 @@ int BlendFillRectsImpl(GUX_Surface *dst, const GUX_Rect *rects, int count, GUX_B
     });
 }
 
+/* The checks and layout choice shared by the line blenders; body draws with the chosen operation. */
+template <class Body>
+int BlendOnLineLayout(GUX_Surface *dst, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b, Uint8 a, const char *name,
+                      Body &&body)
+{
+    if (!dst) {
+        return GUX_SetError("%s(): Passed NULL destination surface", name);
+    }
+    bool unsupported;
+    const int status = WithLineLayout(dst, mode, r, g, b, a, body, &unsupported);
+    if (unsupported) {
+        return GUX_SetError("%s(): Unsupported surface format", name);
+    }
+    return status;
+}
+
 } // namespace
 
 int GUX_BlendPoint(GUX_Surface *dst, int x, int y, GUX_BlendMode blendMode, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
@@ -306,47 +322,26 @@ int GUX_BlendPoints(GUX_Surface *dst, const GUX_Point *points, int count, GUX_Bl
 
 int GUX_BlendLine(GUX_Surface *dst, int x1, int y1, int x2, int y2, GUX_BlendMode blendMode, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
-    if (!dst) {
-        return GUX_SetError("GUX_BlendLine(): Passed NULL destination surface");
-    }
-    bool unsupported;
-    const int status = WithLineLayout(
-        dst, blendMode, r, g, b, a,
-        [&](const auto &op) {
-            if (dst->pixels && GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
-                GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, true, op);
-            }
-            return 0;
-        },
-        &unsupported);
-    if (unsupported) {
-        return GUX_SetError("GUX_BlendLine(): Unsupported surface format");
-    }
-    return status;
+    return BlendOnLineLayout(dst, blendMode, r, g, b, a, "GUX_BlendLine", [&](const auto &op) {
+        if (dst->pixels && GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
+            GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, true, op);
+        }
+        return 0;
+    });
 }
 
 int GUX_BlendLines(GUX_Surface *dst, const GUX_Point *points, int count, GUX_BlendMode blendMode, Uint8 r, Uint8 g, Uint8 b,
                    Uint8 a)
 {
-    if (!dst) {
-        return GUX_SetError("GUX_BlendLines(): Passed NULL destination surface");
-    }
-    bool unsupported;
-    const int status = WithLineLayout(
-        dst, blendMode, r, g, b, a,
-        [&](const auto &op) {
-            if (!dst->pixels || count < 1) {
-                return 0;
-            }
-            GUX_ForEachClippedSegment(dst, points, count, [&](int x1, int y1, int x2, int y2, bool draw_end) {
-                GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, draw_end, op);
-            });
+    const int status = BlendOnLineLayout(dst, blendMode, r, g, b, a, "GUX_BlendLines", [&](const auto &op) {
+        if (!dst->pixels || count < 1) {
             return 0;
-        },
-        &unsupported);
-    if (unsupported) {
-        return GUX_SetError("GUX_BlendLines(): Unsupported surface format");
-    }
+        }
+        GUX_ForEachClippedSegment(dst, points, count, [&](int x1, int y1, int x2, int y2, bool draw_end) {
+            GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, draw_end, op);
+        });
+        return 0;
+    });
     if (status == 0 && count > 0 &&
         (points[0].x != points[count - 1].x || points[0].y != points[count - 1].y)) {
         return GUX_BlendPoint(dst, points[count - 1].x, points[count - 1].y, blendMode, r, g, b, a);

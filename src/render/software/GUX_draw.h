@@ -47,23 +47,26 @@ void GUX_WalkLine(GUX_Surface *dst, int x1, int y1, int x2, int y2, bool draw_en
     Uint8 *const base = static_cast<Uint8 *>(dst->pixels);
     auto at = [&](int x, int y) { return base + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * Bpp; };
 
-    if (y1 == y2) {
-        int x = x1, length = x2 - x1;
+    /* A straight run from a to b, walked upwards: its first coordinate and its length. */
+    auto run = [draw_end](int a, int b, int &first, int &length) {
+        first = a;
+        length = b - a;
         if (length < 0) {
             length = -length;
-            x = draw_end ? x2 : x2 + 1;
+            first = draw_end ? b : b + 1;
         }
         length += draw_end ? 1 : 0;
+    };
+
+    if (y1 == y2) {
+        int x, length;
+        run(x1, x2, x, length);
         op.Run(at(x, y1), length);
         return;
     }
     if (x1 == x2) {
-        int y = y1, length = y2 - y1;
-        if (length < 0) {
-            length = -length;
-            y = draw_end ? y2 : y2 + 1;
-        }
-        length += draw_end ? 1 : 0;
+        int y, length;
+        run(y1, y2, y, length);
         Uint8 *p = at(x1, y);
         for (int i = 0; i < length; ++i, p += pitch) {
             op(p);
