@@ -1533,6 +1533,20 @@ int DrawLinesAsRects(GUX_Renderer *renderer, const GUX_Point *points, int count)
     return status < 0 ? -1 : 0;
 }
 
+/* Points and lines at a scale of one: the same points as floats, handed to the driver's slot. */
+int DrawUnscaled(GUX_Renderer *renderer, const GUX_Point *points, int count,
+                 int (*draw)(GUX_Renderer *, const GUX_FPoint *, int))
+{
+    TempArray<GUX_FPoint> fpoints(count);
+    if (!fpoints.p) {
+        return GUX_OutOfMemory();
+    }
+    for (int i = 0; i < count; ++i) {
+        fpoints.p[i] = {static_cast<float>(points[i].x), static_cast<float>(points[i].y)};
+    }
+    return draw(renderer, fpoints.p, count);
+}
+
 } // namespace
 
 int GUX_RenderDrawPoints(GUX_Renderer *renderer, const GUX_Point *points, int count)
@@ -1547,14 +1561,7 @@ int GUX_RenderDrawPoints(GUX_Renderer *renderer, const GUX_Point *points, int co
     if (renderer->scale.x != 1.0f || renderer->scale.y != 1.0f) {
         return DrawPointsAsRects(renderer, points, count);
     }
-    TempArray<GUX_FPoint> fpoints(count);
-    if (!fpoints.p) {
-        return GUX_OutOfMemory();
-    }
-    for (int i = 0; i < count; ++i) {
-        fpoints.p[i] = {static_cast<float>(points[i].x), static_cast<float>(points[i].y)};
-    }
-    return renderer->RenderDrawPoints(renderer, fpoints.p, count);
+    return DrawUnscaled(renderer, points, count, renderer->RenderDrawPoints);
 }
 
 int GUX_RenderDrawLine(GUX_Renderer *renderer, int x1, int y1, int x2, int y2)
@@ -1575,14 +1582,7 @@ int GUX_RenderDrawLines(GUX_Renderer *renderer, const GUX_Point *points, int cou
     if (renderer->scale.x != 1.0f || renderer->scale.y != 1.0f) {
         return DrawLinesAsRects(renderer, points, count);
     }
-    TempArray<GUX_FPoint> fpoints(count);
-    if (!fpoints.p) {
-        return GUX_OutOfMemory();
-    }
-    for (int i = 0; i < count; ++i) {
-        fpoints.p[i] = {static_cast<float>(points[i].x), static_cast<float>(points[i].y)};
-    }
-    return renderer->RenderDrawLines(renderer, fpoints.p, count);
+    return DrawUnscaled(renderer, points, count, renderer->RenderDrawLines);
 }
 
 int GUX_RenderDrawRect(GUX_Renderer *renderer, const GUX_Rect *rect)

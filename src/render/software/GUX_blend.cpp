@@ -9,43 +9,30 @@ namespace {
 
 /* Destination layouts. Each reads a pixel into 8-bit channels and packs them back by
    truncation; 5- and 6-bit channels are widened through the expansion tables. */
-struct Fmt565
+template <int GreenBits>
+struct Fmt16
 {
     static constexpr int bpp = 2;
     static constexpr bool alpha = false;
+    static constexpr int rshift = 5 + GreenBits;
+    static constexpr unsigned gmask = (1u << GreenBits) - 1;
     static void Get(const Uint8 *p, const GUX_PixelFormat *, unsigned &r, unsigned &g, unsigned &b, unsigned &)
     {
         Uint16 v;
         __builtin_memcpy(&v, p, 2);
-        r = GUX_expand_byte[3][(v >> 11) & 0x1F];
-        g = GUX_expand_byte[2][(v >> 5) & 0x3F];
+        r = GUX_expand_byte[3][(v >> rshift) & 0x1F];
+        g = GUX_expand_byte[8 - GreenBits][(v >> 5) & gmask];
         b = GUX_expand_byte[3][v & 0x1F];
     }
     static void Put(Uint8 *p, const GUX_PixelFormat *, unsigned r, unsigned g, unsigned b, unsigned)
     {
-        const Uint16 v = static_cast<Uint16>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+        const Uint16 v = static_cast<Uint16>(((r >> 3) << rshift) | ((g >> (8 - GreenBits)) << 5) | (b >> 3));
         __builtin_memcpy(p, &v, 2);
     }
 };
 
-struct Fmt555
-{
-    static constexpr int bpp = 2;
-    static constexpr bool alpha = false;
-    static void Get(const Uint8 *p, const GUX_PixelFormat *, unsigned &r, unsigned &g, unsigned &b, unsigned &)
-    {
-        Uint16 v;
-        __builtin_memcpy(&v, p, 2);
-        r = GUX_expand_byte[3][(v >> 10) & 0x1F];
-        g = GUX_expand_byte[3][(v >> 5) & 0x1F];
-        b = GUX_expand_byte[3][v & 0x1F];
-    }
-    static void Put(Uint8 *p, const GUX_PixelFormat *, unsigned r, unsigned g, unsigned b, unsigned)
-    {
-        const Uint16 v = static_cast<Uint16>(((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3));
-        __builtin_memcpy(p, &v, 2);
-    }
-};
+using Fmt565 = Fmt16<6>;
+using Fmt555 = Fmt16<5>;
 
 template <bool Alpha>
 struct Fmt8888
@@ -240,8 +227,11 @@ struct BppOf<BlendOp<F, M>>
 template <class Op>
 constexpr int bpp_of = BppOf<std::remove_cvref_t<Op>>::value;
 
-int BlendPointsImpl(GUX_Surface *dst, const GUX_Point *points, int count, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b,
-                    Uint8 a, const char *name)
+/* The checks and layout choice shared by the point and rectangle blenders; body draws with the
+   chosen operation. */
+template <class Body>
+int BlendOnPixelLayout(GUX_Surface *dst, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b, Uint8 a, const char *name,
+                       Body &&body)
 {
     if (!dst) {
         return GUX_SetError("Passed NULL destination surface");
@@ -253,58 +243,60 @@ int BlendPointsImpl(GUX_Surface *dst, const GUX_Point *points, int count, GUX_Bl
         return 0;
     }
     bool unsupported;
-    const int status = WithPixelLayout(
-        dst, mode, r, g, b, a,
-        [&](const auto &op) {
-            constexpr int bpp = bpp_of<decltype(op)>;
-            for (int i = 0; i < count; ++i) {
-                const int x = points[i].x, y = points[i].y;
-                if (InClip(dst, x, y)) {
-                    op(static_cast<Uint8 *>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch +
-                       static_cast<ptrdiff_t>(x) * bpp);
-                }
-            }
-            return 0;
-        },
-        &unsupported);
+    const int status = WithPixelLayout(dst, mode, r, g, b, a, body, &unsupported);
     if (unsupported) {
         return GUX_SetError("%s(): Unsupported surface format", name);
     }
     return status;
 }
 
+int BlendPointsImpl(GUX_Surface *dst, const GUX_Point *points, int count, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b,
+                    Uint8 a, const char *name)
+{
+    return BlendOnPixelLayout(dst, mode, r, g, b, a, name, [&](const auto &op) {
+        constexpr int bpp = bpp_of<decltype(op)>;
+        for (int i = 0; i < count; ++i) {
+            const int x = points[i].x, y = points[i].y;
+            if (InClip(dst, x, y)) {
+                op(static_cast<Uint8 *>(dst->pixels) + static_cast<ptrdiff_t>(y) * dst->pitch +
+                   static_cast<ptrdiff_t>(x) * bpp);
+            }
+        }
+        return 0;
+    });
+}
+
 int BlendFillRectsImpl(GUX_Surface *dst, const GUX_Rect *rects, int count, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b,
                        Uint8 a, const char *name)
 {
-    if (!dst) {
-        return GUX_SetError("Passed NULL destination surface");
-    }
-    if (dst->format->BitsPerPixel < 8) {
-        return GUX_SetError("%s(): Unsupported surface format", name);
-    }
-    if (!dst->pixels) {
+    return BlendOnPixelLayout(dst, mode, r, g, b, a, name, [&](const auto &op) {
+        constexpr int bpp = bpp_of<decltype(op)>;
+        for (int i = 0; i < count; ++i) {
+            GUX_Rect clipped;
+            const GUX_Rect *want = rects ? &rects[i] : &dst->clip_rect;
+            if (!GUX_IntersectRect(want, &dst->clip_rect, &clipped)) {
+                continue;
+            }
+            Uint8 *row = static_cast<Uint8 *>(dst->pixels) + static_cast<ptrdiff_t>(clipped.y) * dst->pitch +
+                         static_cast<ptrdiff_t>(clipped.x) * bpp;
+            for (int y = 0; y < clipped.h; ++y, row += dst->pitch) {
+                op.Run(row, clipped.w);
+            }
+        }
         return 0;
+    });
+}
+
+/* The checks and layout choice shared by the line blenders; body draws with the chosen operation. */
+template <class Body>
+int BlendOnLineLayout(GUX_Surface *dst, GUX_BlendMode mode, Uint8 r, Uint8 g, Uint8 b, Uint8 a, const char *name,
+                      Body &&body)
+{
+    if (!dst) {
+        return GUX_SetError("%s(): Passed NULL destination surface", name);
     }
     bool unsupported;
-    const int status = WithPixelLayout(
-        dst, mode, r, g, b, a,
-        [&](const auto &op) {
-            constexpr int bpp = bpp_of<decltype(op)>;
-            for (int i = 0; i < count; ++i) {
-                GUX_Rect clipped;
-                const GUX_Rect *want = rects ? &rects[i] : &dst->clip_rect;
-                if (!GUX_IntersectRect(want, &dst->clip_rect, &clipped)) {
-                    continue;
-                }
-                Uint8 *row = static_cast<Uint8 *>(dst->pixels) + static_cast<ptrdiff_t>(clipped.y) * dst->pitch +
-                             static_cast<ptrdiff_t>(clipped.x) * bpp;
-                for (int y = 0; y < clipped.h; ++y, row += dst->pitch) {
-                    op.Run(row, clipped.w);
-                }
-            }
-            return 0;
-        },
-        &unsupported);
+    const int status = WithLineLayout(dst, mode, r, g, b, a, body, &unsupported);
     if (unsupported) {
         return GUX_SetError("%s(): Unsupported surface format", name);
     }
@@ -330,54 +322,26 @@ int GUX_BlendPoints(GUX_Surface *dst, const GUX_Point *points, int count, GUX_Bl
 
 int GUX_BlendLine(GUX_Surface *dst, int x1, int y1, int x2, int y2, GUX_BlendMode blendMode, Uint8 r, Uint8 g, Uint8 b, Uint8 a)
 {
-    if (!dst) {
-        return GUX_SetError("GUX_BlendLine(): Passed NULL destination surface");
-    }
-    bool unsupported;
-    const int status = WithLineLayout(
-        dst, blendMode, r, g, b, a,
-        [&](const auto &op) {
-            if (dst->pixels && GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
-                GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, true, op);
-            }
-            return 0;
-        },
-        &unsupported);
-    if (unsupported) {
-        return GUX_SetError("GUX_BlendLine(): Unsupported surface format");
-    }
-    return status;
+    return BlendOnLineLayout(dst, blendMode, r, g, b, a, "GUX_BlendLine", [&](const auto &op) {
+        if (dst->pixels && GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
+            GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, true, op);
+        }
+        return 0;
+    });
 }
 
 int GUX_BlendLines(GUX_Surface *dst, const GUX_Point *points, int count, GUX_BlendMode blendMode, Uint8 r, Uint8 g, Uint8 b,
                    Uint8 a)
 {
-    if (!dst) {
-        return GUX_SetError("GUX_BlendLines(): Passed NULL destination surface");
-    }
-    bool unsupported;
-    const int status = WithLineLayout(
-        dst, blendMode, r, g, b, a,
-        [&](const auto &op) {
-            if (!dst->pixels || count < 1) {
-                return 0;
-            }
-            for (int i = 1; i < count; ++i) {
-                int x1 = points[i - 1].x, y1 = points[i - 1].y;
-                int x2 = points[i].x, y2 = points[i].y;
-                if (!GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
-                    continue;
-                }
-                /* An unclipped end point is drawn by the next segment (or the final point). */
-                const bool draw_end = x2 != points[i].x || y2 != points[i].y;
-                GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, draw_end, op);
-            }
+    const int status = BlendOnLineLayout(dst, blendMode, r, g, b, a, "GUX_BlendLines", [&](const auto &op) {
+        if (!dst->pixels || count < 1) {
             return 0;
-        },
-        &unsupported);
-    if (unsupported) {
-        return GUX_SetError("GUX_BlendLines(): Unsupported surface format");
-    }
+        }
+        GUX_ForEachClippedSegment(dst, points, count, [&](int x1, int y1, int x2, int y2, bool draw_end) {
+            GUX_WalkLine<bpp_of<decltype(op)>>(dst, x1, y1, x2, y2, draw_end, op);
+        });
+        return 0;
+    });
     if (status == 0 && count > 0 &&
         (points[0].x != points[count - 1].x || points[0].y != points[count - 1].y)) {
         return GUX_BlendPoint(dst, points[count - 1].x, points[count - 1].y, blendMode, r, g, b, a);

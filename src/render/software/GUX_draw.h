@@ -20,6 +20,23 @@ int GUX_BlendFillRect(GUX_Surface *dst, const GUX_Rect *rect, GUX_BlendMode blen
 int GUX_BlendFillRects(GUX_Surface *dst, const GUX_Rect *rects, int count, GUX_BlendMode blendMode, Uint8 r, Uint8 g, Uint8 b,
                        Uint8 a);
 
+/* Clips each segment of the polyline through points to the clip rectangle and passes what is
+   left to segment(x1, y1, x2, y2, draw_end). A segment leaves out its end point when that is
+   unclipped: the next segment starts there and draws it (the last one is the caller's). */
+template <class Segment>
+void GUX_ForEachClippedSegment(const GUX_Surface *dst, const GUX_Point *points, int count, Segment &&segment)
+{
+    for (int i = 1; i < count; ++i) {
+        int x1 = points[i - 1].x, y1 = points[i - 1].y;
+        int x2 = points[i].x, y2 = points[i].y;
+        if (!GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
+            continue;
+        }
+        const bool draw_end = x2 != points[i].x || y2 != points[i].y;
+        segment(x1, y1, x2, y2, draw_end);
+    }
+}
+
 /* Walks the pixels of the line from (x1, y1) to (x2, y2), already clipped, calling op with
    each pixel's address. Horizontal, vertical and diagonal lines are plain runs; the rest
    use Bresenham's stepping. draw_end false leaves out (x2, y2). */
@@ -30,23 +47,26 @@ void GUX_WalkLine(GUX_Surface *dst, int x1, int y1, int x2, int y2, bool draw_en
     Uint8 *const base = static_cast<Uint8 *>(dst->pixels);
     auto at = [&](int x, int y) { return base + static_cast<ptrdiff_t>(y) * pitch + static_cast<ptrdiff_t>(x) * Bpp; };
 
-    if (y1 == y2) {
-        int x = x1, length = x2 - x1;
+    /* A straight run from a to b, walked upwards: its first coordinate and its length. */
+    auto run = [draw_end](int a, int b, int &first, int &length) {
+        first = a;
+        length = b - a;
         if (length < 0) {
             length = -length;
-            x = draw_end ? x2 : x2 + 1;
+            first = draw_end ? b : b + 1;
         }
         length += draw_end ? 1 : 0;
+    };
+
+    if (y1 == y2) {
+        int x, length;
+        run(x1, x2, x, length);
         op.Run(at(x, y1), length);
         return;
     }
     if (x1 == x2) {
-        int y = y1, length = y2 - y1;
-        if (length < 0) {
-            length = -length;
-            y = draw_end ? y2 : y2 + 1;
-        }
-        length += draw_end ? 1 : 0;
+        int y, length;
+        run(y1, y2, y, length);
         Uint8 *p = at(x1, y);
         for (int i = 0; i < length; ++i, p += pitch) {
             op(p);

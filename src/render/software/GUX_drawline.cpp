@@ -78,33 +78,14 @@ LineFunc ChooseLineFunc(const GUX_PixelFormat *fmt)
     }
 }
 
-} // namespace
-
-int GUX_DrawPoint(GUX_Surface *dst, int x, int y, Uint32 color)
+/* The checks and the store shared by one point and many. */
+int DrawPointsImpl(GUX_Surface *dst, const GUX_Point *points, int count, Uint32 color, const char *name)
 {
     if (!dst) {
         return GUX_SetError("Passed NULL destination surface");
     }
     if (dst->format->BitsPerPixel < 8) {
-        return GUX_SetError("GUX_DrawPoint(): Unsupported surface format");
-    }
-    if (dst->format->BytesPerPixel == 3) {
-        return GUX_Unsupported();
-    }
-    if (!InClip(dst, x, y) || !dst->pixels) {
-        return 0;
-    }
-    StorePixel(dst, x, y, color);
-    return 0;
-}
-
-int GUX_DrawPoints(GUX_Surface *dst, const GUX_Point *points, int count, Uint32 color)
-{
-    if (!dst) {
-        return GUX_SetError("Passed NULL destination surface");
-    }
-    if (dst->format->BitsPerPixel < 8) {
-        return GUX_SetError("GUX_DrawPoints(): Unsupported surface format");
+        return GUX_SetError("%s(): Unsupported surface format", name);
     }
     if (dst->format->BytesPerPixel == 3) {
         return GUX_Unsupported();
@@ -118,6 +99,19 @@ int GUX_DrawPoints(GUX_Surface *dst, const GUX_Point *points, int count, Uint32 
         }
     }
     return 0;
+}
+
+} // namespace
+
+int GUX_DrawPoint(GUX_Surface *dst, int x, int y, Uint32 color)
+{
+    const GUX_Point point = {x, y};
+    return DrawPointsImpl(dst, &point, 1, color, "GUX_DrawPoint");
+}
+
+int GUX_DrawPoints(GUX_Surface *dst, const GUX_Point *points, int count, Uint32 color)
+{
+    return DrawPointsImpl(dst, points, count, color, "GUX_DrawPoints");
 }
 
 int GUX_DrawLine(GUX_Surface *dst, int x1, int y1, int x2, int y2, Uint32 color)
@@ -148,16 +142,9 @@ int GUX_DrawLines(GUX_Surface *dst, const GUX_Point *points, int count, Uint32 c
     if (!dst->pixels || count < 1) {
         return 0;
     }
-    for (int i = 1; i < count; ++i) {
-        int x1 = points[i - 1].x, y1 = points[i - 1].y;
-        int x2 = points[i].x, y2 = points[i].y;
-        if (!GUX_IntersectRectAndLine(&dst->clip_rect, &x1, &y1, &x2, &y2)) {
-            continue;
-        }
-        /* The next segment starts at an unclipped end point and draws it. */
-        const bool draw_end = x2 != points[i].x || y2 != points[i].y;
+    GUX_ForEachClippedSegment(dst, points, count, [&](int x1, int y1, int x2, int y2, bool draw_end) {
         func(dst, x1, y1, x2, y2, draw_end, color);
-    }
+    });
     if (points[0].x != points[count - 1].x || points[0].y != points[count - 1].y) {
         GUX_DrawPoint(dst, points[count - 1].x, points[count - 1].y, color);
     }

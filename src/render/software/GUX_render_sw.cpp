@@ -213,7 +213,20 @@ struct TempArray
     ~TempArray() { GUX_free(p); }
 };
 
-int SW_RenderDrawPoints(GUX_Renderer *renderer, const GUX_FPoint *points, int count)
+/* Draws converted shapes in the renderer's colour: written directly without blending, else blended. */
+template <auto Draw, auto Blend, class Shape>
+int DrawOrBlend(GUX_Renderer *renderer, GUX_Surface *surface, const Shape *shapes, int count)
+{
+    if (renderer->blendMode == GUX_BLENDMODE_NONE) {
+        const Uint32 color = GUX_MapRGBA(surface->format, renderer->r, renderer->g, renderer->b, renderer->a);
+        return Draw(surface, shapes, count, color);
+    }
+    return Blend(surface, shapes, count, renderer->blendMode, renderer->r, renderer->g, renderer->b, renderer->a);
+}
+
+/* Points and lines: the same conversion to surface pixels, then the matching primitive. */
+template <auto Draw, auto Blend>
+int SW_RenderPointList(GUX_Renderer *renderer, const GUX_FPoint *points, int count)
 {
     GUX_Surface *surface = SW_ActivateRenderer(renderer);
     if (!surface) {
@@ -227,32 +240,17 @@ int SW_RenderDrawPoints(GUX_Renderer *renderer, const GUX_FPoint *points, int co
         final.p[i].x = ToPixel(points[i].x, renderer->viewport.x);
         final.p[i].y = ToPixel(points[i].y, renderer->viewport.y);
     }
-    if (renderer->blendMode == GUX_BLENDMODE_NONE) {
-        const Uint32 color = GUX_MapRGBA(surface->format, renderer->r, renderer->g, renderer->b, renderer->a);
-        return GUX_DrawPoints(surface, final.p, count, color);
-    }
-    return GUX_BlendPoints(surface, final.p, count, renderer->blendMode, renderer->r, renderer->g, renderer->b, renderer->a);
+    return DrawOrBlend<Draw, Blend>(renderer, surface, final.p, count);
+}
+
+int SW_RenderDrawPoints(GUX_Renderer *renderer, const GUX_FPoint *points, int count)
+{
+    return SW_RenderPointList<GUX_DrawPoints, GUX_BlendPoints>(renderer, points, count);
 }
 
 int SW_RenderDrawLines(GUX_Renderer *renderer, const GUX_FPoint *points, int count)
 {
-    GUX_Surface *surface = SW_ActivateRenderer(renderer);
-    if (!surface) {
-        return -1;
-    }
-    TempArray<GUX_Point> final(count);
-    if (!final.p) {
-        return GUX_OutOfMemory();
-    }
-    for (int i = 0; i < count; ++i) {
-        final.p[i].x = ToPixel(points[i].x, renderer->viewport.x);
-        final.p[i].y = ToPixel(points[i].y, renderer->viewport.y);
-    }
-    if (renderer->blendMode == GUX_BLENDMODE_NONE) {
-        const Uint32 color = GUX_MapRGBA(surface->format, renderer->r, renderer->g, renderer->b, renderer->a);
-        return GUX_DrawLines(surface, final.p, count, color);
-    }
-    return GUX_BlendLines(surface, final.p, count, renderer->blendMode, renderer->r, renderer->g, renderer->b, renderer->a);
+    return SW_RenderPointList<GUX_DrawLines, GUX_BlendLines>(renderer, points, count);
 }
 
 int SW_RenderFillRects(GUX_Renderer *renderer, const GUX_FRect *rects, int count)
@@ -272,11 +270,7 @@ int SW_RenderFillRects(GUX_Renderer *renderer, const GUX_FRect *rects, int count
         r.w = GUX_max(static_cast<int>(rects[i].w), 1);
         r.h = GUX_max(static_cast<int>(rects[i].h), 1);
     }
-    if (renderer->blendMode == GUX_BLENDMODE_NONE) {
-        const Uint32 color = GUX_MapRGBA(surface->format, renderer->r, renderer->g, renderer->b, renderer->a);
-        return GUX_FillRects(surface, final.p, count, color);
-    }
-    return GUX_BlendFillRects(surface, final.p, count, renderer->blendMode, renderer->r, renderer->g, renderer->b, renderer->a);
+    return DrawOrBlend<GUX_FillRects, GUX_BlendFillRects>(renderer, surface, final.p, count);
 }
 
 GUX_Rect FinalRect(GUX_Renderer *renderer, const GUX_FRect *dstrect)

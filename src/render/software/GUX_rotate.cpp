@@ -2,6 +2,8 @@
 #include "GUX_internal.h"
 #include "render/software/GUX_rotate.h"
 
+#include <utility>
+
 namespace {
 
 struct tColorRGBA
@@ -38,9 +40,10 @@ Pixel *Row(GUX_Surface *s, int y)
     return reinterpret_cast<Pixel *>(static_cast<Uint8 *>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
 }
 
-/* Nearest-neighbour sampling along the rotated source coordinates. */
-template <class Pixel>
-void TransformNearest(GUX_Surface *src, GUX_Surface *dst, int cx, int cy, Sint64 isin, Sint64 icos, int flipx, int flipy)
+/* Steps the 16.16 source coordinates of every destination pixel around the centre (cx, cy);
+   sample(out, sdx, sdy) writes the destination pixel out from the source at (sdx, sdy). */
+template <class Pixel, class Sample>
+void StepRotated(const GUX_Surface *src, GUX_Surface *dst, int cx, int cy, Sint64 isin, Sint64 icos, Sample &&sample)
 {
     const Sint64 xd = static_cast<Sint64>(src->w - dst->w) * 32768;
     const Sint64 yd = static_cast<Sint64>(src->h - dst->h) * 32768;
@@ -52,19 +55,28 @@ void TransformNearest(GUX_Surface *src, GUX_Surface *dst, int cx, int cy, Sint64
         Sint64 sdy = ay - icos * dy + yd;
         Pixel *out = Row<Pixel>(dst, y);
         for (int x = 0; x < dst->w; ++x, ++out, sdx += icos, sdy += isin) {
-            Sint64 sx = sdx >> 16, sy = sdy >> 16;
-            if (sx < 0 || sy < 0 || sx >= src->w || sy >= src->h) {
-                continue;
-            }
-            if (flipx) {
-                sx = src->w - 1 - sx;
-            }
-            if (flipy) {
-                sy = src->h - 1 - sy;
-            }
-            *out = Row<Pixel>(src, static_cast<int>(sy))[sx];
+            sample(out, sdx, sdy);
         }
     }
+}
+
+/* Nearest-neighbour sampling along the rotated source coordinates. */
+template <class Pixel>
+void TransformNearest(GUX_Surface *src, GUX_Surface *dst, int cx, int cy, Sint64 isin, Sint64 icos, int flipx, int flipy)
+{
+    StepRotated<Pixel>(src, dst, cx, cy, isin, icos, [&](Pixel *out, Sint64 sdx, Sint64 sdy) {
+        Sint64 sx = sdx >> 16, sy = sdy >> 16;
+        if (sx < 0 || sy < 0 || sx >= src->w || sy >= src->h) {
+            return;
+        }
+        if (flipx) {
+            sx = src->w - 1 - sx;
+        }
+        if (flipy) {
+            sy = src->h - 1 - sy;
+        }
+        *out = Row<Pixel>(src, static_cast<int>(sy))[sx];
+    });
 }
 
 Uint8 Lerp(unsigned lo, unsigned hi, int e)
@@ -75,55 +87,37 @@ Uint8 Lerp(unsigned lo, unsigned hi, int e)
 /* Bilinear sampling of 32-bit pixels; samples on the last row or column are skipped. */
 void TransformSmooth(GUX_Surface *src, GUX_Surface *dst, int cx, int cy, Sint64 isin, Sint64 icos, int flipx, int flipy)
 {
-    const Sint64 xd = static_cast<Sint64>(src->w - dst->w) * 32768;
-    const Sint64 yd = static_cast<Sint64>(src->h - dst->h) * 32768;
-    const Sint64 ax = (static_cast<Sint64>(cx) << 16) - icos * cx;
-    const Sint64 ay = (static_cast<Sint64>(cy) << 16) - isin * cx;
-    for (int y = 0; y < dst->h; ++y) {
-        const Sint64 dy = cy - y;
-        Sint64 sdx = ax + isin * dy + xd;
-        Sint64 sdy = ay - icos * dy + yd;
-        tColorRGBA *out = Row<tColorRGBA>(dst, y);
-        for (int x = 0; x < dst->w; ++x, ++out, sdx += icos, sdy += isin) {
-            Sint64 sx = sdx >> 16, sy = sdy >> 16;
-            if (flipx) {
-                sx = src->w - 1 - sx;
-            }
-            if (flipy) {
-                sy = src->h - 1 - sy;
-            }
-            if (sx < 0 || sy < 0 || sx >= src->w - 1 || sy >= src->h - 1) {
-                continue;
-            }
-            const tColorRGBA *r0 = Row<tColorRGBA>(src, static_cast<int>(sy)) + sx;
-            const tColorRGBA *r1 = Row<tColorRGBA>(src, static_cast<int>(sy) + 1) + sx;
-            tColorRGBA c00 = r0[0], c01 = r0[1], c10 = r1[0], c11 = r1[1];
-            if (flipx) {
-                tColorRGBA t = c00;
-                c00 = c01;
-                c01 = t;
-                t = c10;
-                c10 = c11;
-                c11 = t;
-            }
-            if (flipy) {
-                tColorRGBA t = c00;
-                c00 = c10;
-                c10 = t;
-                t = c01;
-                c01 = c11;
-                c11 = t;
-            }
-            const int ex = static_cast<int>(sdx & 0xFFFF), ey = static_cast<int>(sdy & 0xFFFF);
-            const Uint8 *p00 = &c00.r, *p01 = &c01.r, *p10 = &c10.r, *p11 = &c11.r;
-            Uint8 *o = &out->r;
-            for (int i = 0; i < 4; ++i) {
-                const Uint8 t1 = Lerp(p00[i], p01[i], ex);
-                const Uint8 t2 = Lerp(p10[i], p11[i], ex);
-                o[i] = static_cast<Uint8>(t1 + ((static_cast<int>(t2) - static_cast<int>(t1)) * ey >> 16));
-            }
+    StepRotated<tColorRGBA>(src, dst, cx, cy, isin, icos, [&](tColorRGBA *out, Sint64 sdx, Sint64 sdy) {
+        Sint64 sx = sdx >> 16, sy = sdy >> 16;
+        if (flipx) {
+            sx = src->w - 1 - sx;
         }
-    }
+        if (flipy) {
+            sy = src->h - 1 - sy;
+        }
+        if (sx < 0 || sy < 0 || sx >= src->w - 1 || sy >= src->h - 1) {
+            return;
+        }
+        const tColorRGBA *r0 = Row<tColorRGBA>(src, static_cast<int>(sy)) + sx;
+        const tColorRGBA *r1 = Row<tColorRGBA>(src, static_cast<int>(sy) + 1) + sx;
+        tColorRGBA c00 = r0[0], c01 = r0[1], c10 = r1[0], c11 = r1[1];
+        if (flipx) {
+            std::swap(c00, c01);
+            std::swap(c10, c11);
+        }
+        if (flipy) {
+            std::swap(c00, c10);
+            std::swap(c01, c11);
+        }
+        const int ex = static_cast<int>(sdx & 0xFFFF), ey = static_cast<int>(sdy & 0xFFFF);
+        const Uint8 *p00 = &c00.r, *p01 = &c01.r, *p10 = &c10.r, *p11 = &c11.r;
+        Uint8 *o = &out->r;
+        for (int i = 0; i < 4; ++i) {
+            const Uint8 t1 = Lerp(p00[i], p01[i], ex);
+            const Uint8 t2 = Lerp(p10[i], p11[i], ex);
+            o[i] = static_cast<Uint8>(t1 + ((static_cast<int>(t2) - static_cast<int>(t1)) * ey >> 16));
+        }
+    });
 }
 
 /* Quarter turns: each destination pixel is a copy, the source walked by fixed strides. */
