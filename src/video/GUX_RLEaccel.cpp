@@ -153,6 +153,20 @@ void EncodeColorkeyLines(Writer &w, const GUX_Surface *s, Uint32 mask, Uint32 ke
     Finish<CountT>(w, lastend);
 }
 
+
+/* The encoded buffer once its lines are written, with its length in used; null (the buffer
+   freed) when the writer ran out of room. */
+Uint8 *Written(const Writer &wr, Uint8 *buf, size_t &used)
+{
+    if (!wr.ok) {
+        GUX_free(buf);
+        GUX_OutOfMemory();
+        return nullptr;
+    }
+    used = (size_t)(wr.p - buf);
+    return buf;
+}
+
 Uint8 *RLEColorkeySurface(GUX_Surface *surface, size_t &used)
 {
     const int bpp = surface->format->BytesPerPixel;
@@ -192,13 +206,7 @@ Uint8 *RLEColorkeySurface(GUX_Surface *surface, size_t &used)
         EncodeColorkeyLines<Uint16, 4>(wr, surface, mask, key & mask);
         break;
     }
-    if (!wr.ok) {
-        GUX_free(buf);
-        GUX_OutOfMemory();
-        return nullptr;
-    }
-    used = (size_t)(wr.p - buf);
-    return buf;
+    return Written(wr, buf, used);
 }
 
 /* Destination kinds of the alpha form. */
@@ -339,13 +347,7 @@ Uint8 *RLEAlphaSurface(GUX_Surface *surface, const GUX_PixelFormat *dest, size_t
     } else {
         EncodeAlphaLines<Uint16, 4>(wr, surface, conv, keyed, keymask, info.colorkey & keymask);
     }
-    if (!wr.ok) {
-        GUX_free(buf);
-        GUX_OutOfMemory();
-        return nullptr;
-    }
-    used = (size_t)(wr.p - buf);
-    return buf;
+    return Written(wr, buf, used);
 }
 
 /* ---- Walking the encoded lines ---- */
@@ -746,28 +748,6 @@ int Remap(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect *dstre
     return src->map->blit(src, srcrect, dst, dstrect);
 }
 
-/* Locks an encoded destination for the duration of a blit. */
-struct DestLock
-{
-    GUX_Surface *surface = nullptr;
-    bool Lock(GUX_Surface *dst)
-    {
-        if (dst->flags & GUX_SURFACE_RLE) {
-            if (GUX_LockSurface(dst) < 0) {
-                return false;
-            }
-            surface = dst;
-        }
-        return true;
-    }
-    ~DestLock()
-    {
-        if (surface) {
-            GUX_UnlockSurface(surface);
-        }
-    }
-};
-
 /* What both blits from the encoded form do around drawing: the cases they hand on, and the
    destination lock held while draw() runs. */
 template <typename Draw>
@@ -779,8 +759,8 @@ int EncodedBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect 
     if (KeyChanged(src)) {
         return Remap(src, srcrect, dst, dstrect);
     }
-    DestLock lock;
-    if (!lock.Lock(dst)) {
+    GUX_SurfaceLock lock;
+    if (!lock.Lock(dst, (dst->flags & GUX_SURFACE_RLE) != 0)) {
         return -1;
     }
     if (dst->pixels) {

@@ -101,6 +101,39 @@ GUX_BlitFunc GUX_CalculateBlit0(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlit1(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlitA(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlitN(GUX_Surface *surface);
+/* A surface held locked for the duration of a blit: Lock() locks it when needed is true
+   (false when that lock fails), and it is unlocked when the guard goes, or by Unlock(). */
+struct GUX_SurfaceLock
+{
+    GUX_Surface *surface = nullptr;
+    bool Lock(GUX_Surface *s, bool needed)
+    {
+        if (needed) {
+            if (GUX_LockSurface(s) < 0) {
+                return false;
+            }
+            surface = s;
+        }
+        return true;
+    }
+    void Unlock()
+    {
+        if (surface) {
+            GUX_UnlockSurface(surface);
+            surface = nullptr;
+        }
+    }
+    ~GUX_SurfaceLock() { Unlock(); }
+};
+
+/* Whether the packed-pixel choosers (A and N) handle a pair: pixels of 1 to 4 bytes, no
+   FourCC format, a destination of at least 8 bits. */
+GUX_INLINE bool GUX_BlitPackedPair(const GUX_PixelFormat *sf, const GUX_PixelFormat *df)
+{
+    const int sbpp = sf->BytesPerPixel, dbpp = df->BytesPerPixel;
+    return df->BitsPerPixel >= 8 && sbpp >= 1 && sbpp <= 4 && dbpp >= 1 && dbpp <= 4 &&
+           !GUX_ISPIXELFORMAT_FOURCC(sf->format) && !GUX_ISPIXELFORMAT_FOURCC(df->format);
+}
 /* Run-length encoding (GUX_RLEaccel.cpp): 0 when the surface was encoded (and its
    mapping's blit replaced), -1 when not. */
 int GUX_RLESurface(GUX_Surface *surface);

@@ -443,8 +443,7 @@ GUX_BlitFunc GUX_CalculateBlitN(GUX_Surface *surface)
     const GUX_PixelFormat *sf = surface->format;
     const GUX_PixelFormat *df = map->dst->format;
     const int sbpp = sf->BytesPerPixel, dbpp = df->BytesPerPixel;
-    if (df->BitsPerPixel < 8 || sbpp < 1 || sbpp > 4 || dbpp < 1 || dbpp > 4 ||
-        GUX_ISPIXELFORMAT_FOURCC(sf->format) || GUX_ISPIXELFORMAT_FOURCC(df->format)) {
+    if (!GUX_BlitPackedPair(sf, df)) {
         return nullptr;
     }
     const int flags = map->info.flags & ~GUX_BLITFLAG_RLE_MASK;
