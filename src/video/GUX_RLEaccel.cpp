@@ -153,6 +153,20 @@ void EncodeColorkeyLines(Writer &w, const GUX_Surface *s, Uint32 mask, Uint32 ke
     Finish<CountT>(w, lastend);
 }
 
+
+/* The encoded buffer once its lines are written, with its length in used; null (the buffer
+   freed) when the writer ran out of room. */
+Uint8 *Written(const Writer &wr, Uint8 *buf, size_t &used)
+{
+    if (!wr.ok) {
+        GUX_free(buf);
+        GUX_OutOfMemory();
+        return nullptr;
+    }
+    used = (size_t)(wr.p - buf);
+    return buf;
+}
+
 Uint8 *RLEColorkeySurface(GUX_Surface *surface, size_t &used)
 {
     const int bpp = surface->format->BytesPerPixel;
@@ -192,13 +206,7 @@ Uint8 *RLEColorkeySurface(GUX_Surface *surface, size_t &used)
         EncodeColorkeyLines<Uint16, 4>(wr, surface, mask, key & mask);
         break;
     }
-    if (!wr.ok) {
-        GUX_free(buf);
-        GUX_OutOfMemory();
-        return nullptr;
-    }
-    used = (size_t)(wr.p - buf);
-    return buf;
+    return Written(wr, buf, used);
 }
 
 /* Destination kinds of the alpha form. */
@@ -339,13 +347,7 @@ Uint8 *RLEAlphaSurface(GUX_Surface *surface, const GUX_PixelFormat *dest, size_t
     } else {
         EncodeAlphaLines<Uint16, 4>(wr, surface, conv, keyed, keymask, info.colorkey & keymask);
     }
-    if (!wr.ok) {
-        GUX_free(buf);
-        GUX_OutOfMemory();
-        return nullptr;
-    }
-    used = (size_t)(wr.p - buf);
-    return buf;
+    return Written(wr, buf, used);
 }
 
 /* ---- Walking the encoded lines ---- */
@@ -399,40 +401,12 @@ struct RunContext
     unsigned alpha;
 };
 
-template <int Bpp>
-GUX_BLIT_INLINE Uint32 LoadPixel(const Uint8 *p)
-{
-    return GUX_ReadPixelValue(p, Bpp);
-}
-
-template <int Bpp>
-GUX_BLIT_INLINE void StorePixel(Uint8 *p, Uint32 v)
-{
-    if constexpr (Bpp == 2) {
-        Put<Uint16>(p, (Uint16)v);
-    } else if constexpr (Bpp == 3) {
-        p[0] = (Uint8)v;
-        p[1] = (Uint8)(v >> 8);
-        p[2] = (Uint8)(v >> 16);
-    } else {
-        Put<Uint32>(p, v);
-    }
-}
-
 GUX_BLIT_INLINE Uint32 MixSpread(Uint32 s, Uint32 d, Uint32 a5, Uint32 mask)
 {
     const Uint32 S = (s | (s << 16)) & mask;
     Uint32 D = (d | (d << 16)) & mask;
     D = (D + ((S - D) * a5 >> 5)) & mask;
     return (D | (D >> 16)) & 0xFFFF;
-}
-
-GUX_BLIT_INLINE Uint32 Mix888(Uint32 s, Uint32 d, Uint32 a)
-{
-    const Uint32 drb = d & 0xFF00FF, dg = d & 0xFF00;
-    const Uint32 rb = (drb + ((((s & 0xFF00FF) - drb) * a) >> 8)) & 0xFF00FF;
-    const Uint32 g = (dg + ((((s & 0xFF00) - dg) * a) >> 8)) & 0xFF00;
-    return rb | g;
 }
 
 /* Runs are often short: a call to memcpy per run costs more than the copy. */
@@ -456,7 +430,7 @@ GUX_BLIT_INLINE void DrawRun(Uint8 *d, const Uint8 *s, int n, const RunContext &
         return;
     } else {
         for (int i = 0; i < n; ++i, s += Bpp, d += Bpp) {
-            const Uint32 sp = LoadPixel<Bpp>(s), dp = LoadPixel<Bpp>(d);
+            const Uint32 sp = GUX_LoadPixel<Bpp>(s), dp = GUX_LoadPixel<Bpp>(d);
             Uint32 out;
             if constexpr (O == kHalf565) {
                 out = (((sp & 0xF7DE) + (dp & 0xF7DE)) >> 1) + (sp & dp & 0x0821);
@@ -469,7 +443,7 @@ GUX_BLIT_INLINE void DrawRun(Uint8 *d, const Uint8 *s, int n, const RunContext &
             } else if constexpr (O == kHalf888) {
                 out = (((sp & 0x00FEFEFE) + (dp & 0x00FEFEFE)) >> 1) + (sp & dp & 0x00010101);
             } else if constexpr (O == kMix888) {
-                out = Mix888(sp, dp, c.alpha);
+                out = GUX_Mix888(sp, dp, c.alpha);
             } else {
                 const GUX_PixelFormat *f = c.fmt;
                 const int a = (int)c.alpha;
@@ -482,7 +456,7 @@ GUX_BLIT_INLINE void DrawRun(Uint8 *d, const Uint8 *s, int n, const RunContext &
                 out = mix(f->Rmask, f->Rshift, f->Rloss) | mix(f->Gmask, f->Gshift, f->Gloss) |
                       mix(f->Bmask, f->Bshift, f->Bloss) | f->Amask;
             }
-            StorePixel<Bpp>(d, out);
+            GUX_StorePixel<Bpp>(d, out);
         }
     }
 }
@@ -617,7 +591,7 @@ void AlphaLines(const Uint8 *p, const Uint8 *base, const RLEDestFormat &df, int 
                 const Uint32 w = Get<Uint32>(s + 4 * (size_t)i);
                 if constexpr (Wide) {
                     Uint8 *d = r + (size_t)(col + i) * 4;
-                    Put<Uint32>(d, Mix888(w, Get<Uint32>(d), w >> 24) | 0xFF000000u);
+                    Put<Uint32>(d, GUX_Mix888(w, Get<Uint32>(d), w >> 24) | 0xFF000000u);
                 } else {
                     Uint8 *d = r + (size_t)(col + i) * 2;
                     const Uint32 A = (w >> 5) & 0x1F;
@@ -651,17 +625,17 @@ bool UnRLEColorkey(GUX_Surface *surface, const Uint8 *data)
             break;
         case 2:
             for (int x = 0; x < surface->w; ++x) {
-                StorePixel<2>(p + 2 * (size_t)x, key);
+                GUX_StorePixel<2>(p + 2 * (size_t)x, key);
             }
             break;
         case 3:
             for (int x = 0; x < surface->w; ++x) {
-                StorePixel<3>(p + 3 * (size_t)x, key);
+                GUX_StorePixel<3>(p + 3 * (size_t)x, key);
             }
             break;
         default:
             for (int x = 0; x < surface->w; ++x) {
-                StorePixel<4>(p + 4 * (size_t)x, key);
+                GUX_StorePixel<4>(p + 4 * (size_t)x, key);
             }
             break;
         }
@@ -774,27 +748,26 @@ int Remap(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect *dstre
     return src->map->blit(src, srcrect, dst, dstrect);
 }
 
-/* Locks an encoded destination for the duration of a blit. */
-struct DestLock
+/* What both blits from the encoded form do around drawing: the cases they hand on, and the
+   destination lock held while draw() runs. */
+template <typename Draw>
+int EncodedBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect *dstrect, Draw &&draw)
 {
-    GUX_Surface *surface = nullptr;
-    bool Lock(GUX_Surface *dst)
-    {
-        if (dst->flags & GUX_SURFACE_RLE) {
-            if (GUX_LockSurface(dst) < 0) {
-                return false;
-            }
-            surface = dst;
-        }
-        return true;
+    if (src == dst || !src->map->data) {
+        return BlitPlain(src, srcrect, dst, dstrect);
     }
-    ~DestLock()
-    {
-        if (surface) {
-            GUX_UnlockSurface(surface);
-        }
+    if (KeyChanged(src)) {
+        return Remap(src, srcrect, dst, dstrect);
     }
-};
+    GUX_SurfaceLock lock;
+    if (!lock.Lock(dst, (dst->flags & GUX_SURFACE_RLE) != 0)) {
+        return -1;
+    }
+    if (dst->pixels) {
+        draw();
+    }
+    return 0;
+}
 
 } // namespace
 
@@ -802,53 +775,29 @@ struct DestLock
 
 int GUXCALL GUX_RLEBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect *dstrect)
 {
-    if (src == dst || !src->map->data) {
-        return BlitPlain(src, srcrect, dst, dstrect);
-    }
-    if (KeyChanged(src)) {
-        return Remap(src, srcrect, dst, dstrect);
-    }
-    DestLock lock;
-    if (!lock.Lock(dst)) {
-        return -1;
-    }
-    if (!dst->pixels) {
-        return 0;
-    }
-    const int bpp = src->format->BytesPerPixel;
-    Uint8 *row = (Uint8 *)dst->pixels + (ptrdiff_t)((Sint64)dstrect->y * dst->pitch + (Sint64)dstrect->x * bpp);
-    const RunContext c{ src->format, src->map->info.a };
-    const Uint8 *data = (const Uint8 *)src->map->data + sizeof(Header);
-    ColorkeyDispatch(data, bpp, *srcrect, src->w, row, dst->pitch, c);
-    return 0;
+    return EncodedBlit(src, srcrect, dst, dstrect, [&] {
+        const int bpp = src->format->BytesPerPixel;
+        Uint8 *row = (Uint8 *)dst->pixels + (ptrdiff_t)((Sint64)dstrect->y * dst->pitch + (Sint64)dstrect->x * bpp);
+        const RunContext c{ src->format, src->map->info.a };
+        const Uint8 *data = (const Uint8 *)src->map->data + sizeof(Header);
+        ColorkeyDispatch(data, bpp, *srcrect, src->w, row, dst->pitch, c);
+    });
 }
 
 int GUXCALL GUX_RLEAlphaBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect *dstrect)
 {
-    if (src == dst || !src->map->data) {
-        return BlitPlain(src, srcrect, dst, dstrect);
-    }
-    if (KeyChanged(src)) {
-        return Remap(src, srcrect, dst, dstrect);
-    }
-    DestLock lock;
-    if (!lock.Lock(dst)) {
-        return -1;
-    }
-    if (!dst->pixels) {
-        return 0;
-    }
-    const Uint8 *base = (const Uint8 *)src->map->data;
-    const RLEDestFormat df = Get<RLEDestFormat>(base + sizeof(Header));
-    const Uint8 *p = base + sizeof(Header) + sizeof(RLEDestFormat);
-    Uint8 *row = (Uint8 *)dst->pixels + (ptrdiff_t)((Sint64)dstrect->y * dst->pitch + (Sint64)dstrect->x * df.BytesPerPixel);
-    const bool clipped = srcrect->x != 0 || srcrect->w != src->w;
-    if (df.BytesPerPixel == 4) {
-        (clipped ? AlphaLines<true, true> : AlphaLines<true, false>)(p, base, df, src->w, *srcrect, row, dst->pitch);
-    } else {
-        (clipped ? AlphaLines<false, true> : AlphaLines<false, false>)(p, base, df, src->w, *srcrect, row, dst->pitch);
-    }
-    return 0;
+    return EncodedBlit(src, srcrect, dst, dstrect, [&] {
+        const Uint8 *base = (const Uint8 *)src->map->data;
+        const RLEDestFormat df = Get<RLEDestFormat>(base + sizeof(Header));
+        const Uint8 *p = base + sizeof(Header) + sizeof(RLEDestFormat);
+        Uint8 *row = (Uint8 *)dst->pixels + (ptrdiff_t)((Sint64)dstrect->y * dst->pitch + (Sint64)dstrect->x * df.BytesPerPixel);
+        const bool clipped = srcrect->x != 0 || srcrect->w != src->w;
+        if (df.BytesPerPixel == 4) {
+            (clipped ? AlphaLines<true, true> : AlphaLines<true, false>)(p, base, df, src->w, *srcrect, row, dst->pitch);
+        } else {
+            (clipped ? AlphaLines<false, true> : AlphaLines<false, false>)(p, base, df, src->w, *srcrect, row, dst->pitch);
+        }
+    });
 }
 
 int GUX_RLESurface(GUX_Surface *surface)

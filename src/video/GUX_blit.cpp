@@ -146,21 +146,13 @@ int GUX_CalculateBlit(GUX_Surface *surface)
 int GUXCALL GUX_SoftBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, GUX_Rect *dstrect)
 {
     int okay = 1;
-    bool dst_locked = false, src_locked = false;
-
-    if (dst->flags & GUX_SURFACE_RLE) {
-        if (GUX_LockSurface(dst) < 0) {
-            okay = 0;
-        } else {
-            dst_locked = true;
-        }
+    /* Released in the reverse order of declaration: the destination first. */
+    GUX_SurfaceLock src_lock, dst_lock;
+    if (!dst_lock.Lock(dst, (dst->flags & GUX_SURFACE_RLE) != 0)) {
+        okay = 0;
     }
-    if (src->flags & GUX_SURFACE_RLE) {
-        if (GUX_LockSurface(src) < 0) {
-            okay = 0;
-        } else {
-            src_locked = true;
-        }
+    if (!src_lock.Lock(src, (src->flags & GUX_SURFACE_RLE) != 0)) {
+        okay = 0;
     }
 
     if (okay && !GUX_RectEmpty(srcrect)) {
@@ -194,13 +186,6 @@ int GUXCALL GUX_SoftBlit(GUX_Surface *src, GUX_Rect *srcrect, GUX_Surface *dst, 
         if (routine && info->dst_w > 0 && info->dst_h > 0) {
             routine(info);
         }
-    }
-
-    if (dst_locked) {
-        GUX_UnlockSurface(dst);
-    }
-    if (src_locked) {
-        GUX_UnlockSurface(src);
     }
     return okay ? 0 : -1;
 }

@@ -101,6 +101,39 @@ GUX_BlitFunc GUX_CalculateBlit0(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlit1(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlitA(GUX_Surface *surface);
 GUX_BlitFunc GUX_CalculateBlitN(GUX_Surface *surface);
+/* A surface held locked for the duration of a blit: Lock() locks it when needed is true
+   (false when that lock fails), and it is unlocked when the guard goes, or by Unlock(). */
+struct GUX_SurfaceLock
+{
+    GUX_Surface *surface = nullptr;
+    bool Lock(GUX_Surface *s, bool needed)
+    {
+        if (needed) {
+            if (GUX_LockSurface(s) < 0) {
+                return false;
+            }
+            surface = s;
+        }
+        return true;
+    }
+    void Unlock()
+    {
+        if (surface) {
+            GUX_UnlockSurface(surface);
+            surface = nullptr;
+        }
+    }
+    ~GUX_SurfaceLock() { Unlock(); }
+};
+
+/* Whether the packed-pixel choosers (A and N) handle a pair: pixels of 1 to 4 bytes, no
+   FourCC format, a destination of at least 8 bits. */
+GUX_INLINE bool GUX_BlitPackedPair(const GUX_PixelFormat *sf, const GUX_PixelFormat *df)
+{
+    const int sbpp = sf->BytesPerPixel, dbpp = df->BytesPerPixel;
+    return df->BitsPerPixel >= 8 && sbpp >= 1 && sbpp <= 4 && dbpp >= 1 && dbpp <= 4 &&
+           !GUX_ISPIXELFORMAT_FOURCC(sf->format) && !GUX_ISPIXELFORMAT_FOURCC(df->format);
+}
 /* Run-length encoding (GUX_RLEaccel.cpp): 0 when the surface was encoded (and its
    mapping's blit replaced), -1 when not. */
 int GUX_RLESurface(GUX_Surface *surface);
@@ -118,23 +151,68 @@ int GUX_ConvertPixels_RGB_to_YUV(int width, int height, Uint32 src_format, const
 /* The expansion tables of the pixel code, indexed [loss][value]. */
 extern const Uint8 *const GUX_expand_byte[9];
 
-GUX_INLINE Uint32 GUX_ReadPixelValue(const Uint8 *p, int bpp)
+/* The per-pixel helpers below sit in the innermost loops: always inline them, or the
+   loops cannot be vectorised. */
+#define GUX_BLIT_INLINE inline __attribute__((always_inline))
+
+/* One pixel of Bpp bytes as a value (3-byte pixels little-endian, like in memory). */
+template <int Bpp>
+GUX_BLIT_INLINE Uint32 GUX_LoadPixel(const Uint8 *p)
 {
-    switch (bpp) {
-    case 1:
+    if constexpr (Bpp == 1) {
         return *p;
-    case 2: {
+    } else if constexpr (Bpp == 2) {
         Uint16 v;
         __builtin_memcpy(&v, p, 2);
         return v;
-    }
-    case 3:
+    } else if constexpr (Bpp == 3) {
         return (Uint32)p[0] | ((Uint32)p[1] << 8) | ((Uint32)p[2] << 16);
-    default: {
+    } else {
         Uint32 v;
         __builtin_memcpy(&v, p, 4);
         return v;
     }
+}
+
+template <int Bpp>
+GUX_BLIT_INLINE void GUX_StorePixel(Uint8 *p, Uint32 v)
+{
+    if constexpr (Bpp == 1) {
+        *p = (Uint8)v;
+    } else if constexpr (Bpp == 2) {
+        const Uint16 w = (Uint16)v;
+        __builtin_memcpy(p, &w, 2);
+    } else if constexpr (Bpp == 3) {
+        p[0] = (Uint8)v;
+        p[1] = (Uint8)(v >> 8);
+        p[2] = (Uint8)(v >> 16);
+    } else {
+        __builtin_memcpy(p, &v, 4);
+    }
+}
+
+/* Rows of a blit: calls row(src, dst, width) for each. */
+template <typename Row>
+GUX_BLIT_INLINE void GUX_ForEachRow(GUX_BlitInfo *info, Row &&row)
+{
+    const Uint8 *src = info->src;
+    Uint8 *dst = info->dst;
+    for (int y = 0; y < info->dst_h; ++y, src += info->src_pitch, dst += info->dst_pitch) {
+        row(src, dst, info->dst_w);
+    }
+}
+
+GUX_INLINE Uint32 GUX_ReadPixelValue(const Uint8 *p, int bpp)
+{
+    switch (bpp) {
+    case 1:
+        return GUX_LoadPixel<1>(p);
+    case 2:
+        return GUX_LoadPixel<2>(p);
+    case 3:
+        return GUX_LoadPixel<3>(p);
+    default:
+        return GUX_LoadPixel<4>(p);
     }
 }
 
@@ -173,15 +251,13 @@ GUX_INLINE void GUX_WriteRGBA(Uint8 *p, const GUX_PixelFormat *fmt, bool with_al
     }
     switch (fmt->BytesPerPixel) {
     case 1:
-        *p = (Uint8)pixel;
+        GUX_StorePixel<1>(p, pixel);
         break;
-    case 2: {
-        const Uint16 v = (Uint16)pixel;
-        __builtin_memcpy(p, &v, 2);
+    case 2:
+        GUX_StorePixel<2>(p, pixel);
         break;
-    }
     default:
-        __builtin_memcpy(p, &pixel, 4);
+        GUX_StorePixel<4>(p, pixel);
         break;
     }
 }
@@ -203,15 +279,21 @@ inline GUX_Modulation GUX_GetModulation(const GUX_BlitInfo *info)
     return GUX_Modulation{ info->r, info->g, info->b, info->a };
 }
 
-/* The per-pixel helpers below sit in the innermost loops: always inline them, or the
-   loops cannot be vectorised. */
-#define GUX_BLIT_INLINE inline __attribute__((always_inline))
-
 /* x / 255 for 0 <= x <= 65534 (every product of two channel values), without a division:
    exact over that whole range, and it vectorises in 16-bit lanes. */
 GUX_BLIT_INLINE unsigned GUX_Div255(unsigned x)
 {
     return (x + 1 + (x >> 8)) >> 8;
+}
+
+/* d + floor((s - d) * a / 256) for red and blue, and for green, of 32-bit pixels with
+   8-bit channels at bits 0, 8 and 16, in one register each. */
+GUX_BLIT_INLINE Uint32 GUX_Mix888(Uint32 s, Uint32 d, Uint32 a)
+{
+    const Uint32 drb = d & 0xFF00FF, dg = d & 0xFF00;
+    const Uint32 rb = (drb + ((((s & 0xFF00FF) - drb) * a) >> 8)) & 0xFF00FF;
+    const Uint32 g = (dg + ((((s & 0xFF00) - dg) * a) >> 8)) & 0xFF00;
+    return rb | g;
 }
 
 template <int Flags>

@@ -11,51 +11,12 @@
 
 namespace {
 
-template <int Bpp>
-GUX_BLIT_INLINE Uint32 Load(const Uint8 *p)
-{
-    if constexpr (Bpp == 1) {
-        return *p;
-    } else if constexpr (Bpp == 2) {
-        Uint16 v;
-        __builtin_memcpy(&v, p, 2);
-        return v;
-    } else if constexpr (Bpp == 3) {
-        return (Uint32)p[0] | ((Uint32)p[1] << 8) | ((Uint32)p[2] << 16);
-    } else {
-        Uint32 v;
-        __builtin_memcpy(&v, p, 4);
-        return v;
-    }
-}
-
-GUX_BLIT_INLINE void Store16(Uint8 *p, Uint32 v)
-{
-    const Uint16 w = (Uint16)v;
-    __builtin_memcpy(p, &w, 2);
-}
-
-GUX_BLIT_INLINE void Store32(Uint8 *p, Uint32 v)
-{
-    __builtin_memcpy(p, &v, 4);
-}
-
 /* A self-blit whose rows overlap is done pixel by pixel in order, like the general routine,
    so its result does not depend on the processor's vector width. */
 GUX_BLIT_INLINE bool Overlap(const Uint8 *s, const Uint8 *d, int w, int size)
 {
     const size_t n = (size_t)w * (size_t)size;
     return s < d + n && d < s + n;
-}
-
-template <typename Row>
-GUX_BLIT_INLINE void ForEachRow(GUX_BlitInfo *info, Row &&row)
-{
-    const Uint8 *src = info->src;
-    Uint8 *dst = info->dst;
-    for (int y = 0; y < info->dst_h; ++y, src += info->src_pitch, dst += info->dst_pitch) {
-        row(src, dst, info->dst_w);
-    }
 }
 
 /* ---- General routines: BLEND(s, A, d) through the expansion tables ---- */
@@ -67,7 +28,7 @@ enum Kind { kPixel, kSurface, kSurfaceKey };
 template <int Sbpp>
 GUX_BLIT_INLINE void ReadSource(const Uint8 *s, const GUX_PixelFormat *sf, Uint32 &pixel, unsigned &r, unsigned &g, unsigned &b, unsigned &a)
 {
-    pixel = Load<Sbpp>(s);
+    pixel = GUX_LoadPixel<Sbpp>(s);
     r = GUX_expand_byte[sf->Rloss][(pixel & sf->Rmask) >> sf->Rshift];
     g = GUX_expand_byte[sf->Gloss][(pixel & sf->Gmask) >> sf->Gshift];
     b = GUX_expand_byte[sf->Bloss][(pixel & sf->Bmask) >> sf->Bshift];
@@ -84,7 +45,7 @@ void GUXCALL BlitNtoNAlpha(GUX_BlitInfo *info)
     if (K != kPixel && surface_alpha == 0) {
         return;
     }
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += Sbpp, d += Dbpp) {
             Uint32 pixel;
             unsigned r, g, b, a;
@@ -115,7 +76,7 @@ void GUXCALL BlitNto1Alpha(GUX_BlitInfo *info)
     const unsigned surface_alpha = info->a;
     const Uint32 rgbmask = ~sf->Amask;
     const Uint32 key = info->colorkey & rgbmask;
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += Sbpp, ++d) {
             Uint32 pixel;
             unsigned r, g, b, a;
@@ -165,15 +126,6 @@ constexpr GUX_BlitFunc nto1_surfacekey[4] = { BlitNto1Alpha<1, kSurfaceKey>, Bli
 
 /* ---- 32-bit, same R, G, B layout on both sides ---- */
 
-/* d + floor((s - d) * a / 256) for red and blue, and for green, in one register each. */
-GUX_BLIT_INLINE Uint32 Mix888(Uint32 s, Uint32 d, Uint32 a)
-{
-    const Uint32 drb = d & 0xFF00FF, dg = d & 0xFF00;
-    const Uint32 rb = (drb + ((((s & 0xFF00FF) - drb) * a) >> 8)) & 0xFF00FF;
-    const Uint32 g = (dg + ((((s & 0xFF00) - dg) * a) >> 8)) & 0xFF00;
-    return rb | g;
-}
-
 GUX_BLIT_INLINE Uint32 Average888(Uint32 s, Uint32 d)
 {
     return ((s >> 1) & 0x7F7F7F) + ((d >> 1) & 0x7F7F7F) + (s & d & 0x010101);
@@ -182,10 +134,10 @@ GUX_BLIT_INLINE Uint32 Average888(Uint32 s, Uint32 d)
 void GUXCALL BlitRGBtoRGBSurfaceAlpha(GUX_BlitInfo *info)
 {
     const Uint32 a = info->a;
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += 4, d += 4) {
-            const Uint32 sp = Load<4>(s), dp = Load<4>(d);
-            Store32(d, (a == 128 ? Average888(sp, dp) : Mix888(sp, dp, a)) | 0xFF000000u);
+            const Uint32 sp = GUX_LoadPixel<4>(s), dp = GUX_LoadPixel<4>(d);
+            GUX_StorePixel<4>(d, (a == 128 ? Average888(sp, dp) : GUX_Mix888(sp, dp, a)) | 0xFF000000u);
         }
     });
 }
@@ -211,7 +163,7 @@ void GUXCALL BlitRGBtoRGBSurfaceAlphaMMX(GUX_BlitInfo *info)
     const __m128i valpha = _mm_set1_epi32((int)dalpha);
     const __m128i zero = _mm_setzero_si128();
 #endif
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
 #ifdef GUX_BLIT_HAVE_SSE2
         if (sse2 && !Overlap(s, d, w, 4)) {
@@ -229,7 +181,7 @@ void GUXCALL BlitRGBtoRGBSurfaceAlphaMMX(GUX_BlitInfo *info)
         }
 #endif
         for (; x < w; ++x, s += 4, d += 4) {
-            const Uint32 sp = Load<4>(s), dp = Load<4>(d);
+            const Uint32 sp = GUX_LoadPixel<4>(s), dp = GUX_LoadPixel<4>(d);
             Uint32 out;
             if (average) {
                 out = Average888(sp, dp);
@@ -241,28 +193,28 @@ void GUXCALL BlitRGBtoRGBSurfaceAlphaMMX(GUX_BlitInfo *info)
                     out |= ((unsigned)(dc + step) & 0xFF) << (8 * i);
                 }
             }
-            Store32(d, out | dalpha);
+            GUX_StorePixel<4>(d, out | dalpha);
         }
     });
 }
 
 void GUXCALL BlitRGBtoRGBPixelAlpha(GUX_BlitInfo *info)
 {
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += 4, d += 4) {
-            const Uint32 sp = Load<4>(s);
+            const Uint32 sp = GUX_LoadPixel<4>(s);
             const Uint32 alpha = sp >> 24;
             if (alpha == 0) {
                 continue;
             }
             if (alpha == 255) {
-                Store32(d, sp);
+                GUX_StorePixel<4>(d, sp);
                 continue;
             }
-            const Uint32 dp = Load<4>(d);
+            const Uint32 dp = GUX_LoadPixel<4>(d);
             const Uint32 da = dp >> 24;
             const Uint32 outa = alpha + ((da * (255 - alpha)) >> 8);
-            Store32(d, Mix888(sp, dp, alpha) | (outa << 24));
+            GUX_StorePixel<4>(d, GUX_Mix888(sp, dp, alpha) | (outa << 24));
         }
     });
 }
@@ -351,7 +303,7 @@ void PixelAlphaLanesRows(GUX_BlitInfo *info)
 #ifdef GUX_BLIT_HAVE_AVX2
     const bool avx2 = GUX_BlitUseAVX2();
 #endif
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
 #ifdef GUX_BLIT_HAVE_AVX2
         if (avx2 && !Overlap(s, d, w, 4)) {
@@ -381,16 +333,16 @@ void PixelAlphaLanesRows(GUX_BlitInfo *info)
         }
 #endif
         for (; x < w; ++x, s += 4, d += 4) {
-            const Uint32 sp = Load<4>(s);
+            const Uint32 sp = GUX_LoadPixel<4>(s);
             const Uint32 sa = sp & amask;
             if (sa == 0) {
                 continue;
             }
             if (sa == amask) {
-                Store32(d, sp);
+                GUX_StorePixel<4>(d, sp);
                 continue;
             }
-            Store32(d, MixLanes(sp, Load<4>(d), sa >> ashift, ashift));
+            GUX_StorePixel<4>(d, MixLanes(sp, GUX_LoadPixel<4>(d), sa >> ashift, ashift));
         }
     });
 }
@@ -442,22 +394,22 @@ void GUXCALL Blit16to16SurfaceAlpha128(GUX_BlitInfo *info)
 {
     constexpr Uint32 mask = G6 ? 0xF7DE : 0xFBDE;
     constexpr Uint32 mask2 = mask | (mask << 16);
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
         /* Two pixels per 32-bit word once the destination is aligned. */
         const bool pairs = !Overlap(s, d, w, 2);
         if (pairs && w > 0 && ((uintptr_t)d & 2)) {
-            const Uint32 sp = Load<2>(s), dp = Load<2>(d);
-            Store16(d, (((sp & mask) + (dp & mask)) >> 1) + (sp & dp & ~mask & 0xFFFF));
+            const Uint32 sp = GUX_LoadPixel<2>(s), dp = GUX_LoadPixel<2>(d);
+            GUX_StorePixel<2>(d, (((sp & mask) + (dp & mask)) >> 1) + (sp & dp & ~mask & 0xFFFF));
             ++x, s += 2, d += 2;
         }
         for (; pairs && x + 2 <= w; x += 2, s += 4, d += 4) {
-            const Uint32 sp = Load<4>(s), dp = Load<4>(d);
-            Store32(d, (((sp & mask2) >> 1) + ((dp & mask2) >> 1)) + (sp & dp & ~mask2));
+            const Uint32 sp = GUX_LoadPixel<4>(s), dp = GUX_LoadPixel<4>(d);
+            GUX_StorePixel<4>(d, (((sp & mask2) >> 1) + ((dp & mask2) >> 1)) + (sp & dp & ~mask2));
         }
         for (; x < w; ++x, s += 2, d += 2) {
-            const Uint32 sp = Load<2>(s), dp = Load<2>(d);
-            Store16(d, (((sp & mask) + (dp & mask)) >> 1) + (sp & dp & ~mask & 0xFFFF));
+            const Uint32 sp = GUX_LoadPixel<2>(s), dp = GUX_LoadPixel<2>(d);
+            GUX_StorePixel<2>(d, (((sp & mask) + (dp & mask)) >> 1) + (sp & dp & ~mask & 0xFFFF));
         }
     });
 }
@@ -466,9 +418,9 @@ template <bool G6>
 void GUXCALL Blit16to16SurfaceAlpha(GUX_BlitInfo *info)
 {
     const Uint32 a5 = info->a >> 3;
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += 2, d += 2) {
-            Store16(d, Mix16<G6>(Spread<G6>(Load<2>(s)), Load<2>(d), a5));
+            GUX_StorePixel<2>(d, Mix16<G6>(Spread<G6>(GUX_LoadPixel<2>(s)), GUX_LoadPixel<2>(d), a5));
         }
     });
 }
@@ -488,18 +440,18 @@ void GUXCALL Blit555to555SurfaceAlphaMMX(GUX_BlitInfo *info) { Blit555to555Surfa
 template <bool G6>
 void GUXCALL BlitARGBto16PixelAlpha(GUX_BlitInfo *info)
 {
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += 4, d += 2) {
-            const Uint32 sp = Load<4>(s);
+            const Uint32 sp = GUX_LoadPixel<4>(s);
             const Uint32 a5 = sp >> 27;
             if (a5 == 0) {
                 continue;
             }
             if (a5 == 31) {
                 if constexpr (G6) {
-                    Store16(d, ((sp >> 8) & 0xF800) | ((sp >> 5) & 0x7E0) | ((sp >> 3) & 0x1F));
+                    GUX_StorePixel<2>(d, ((sp >> 8) & 0xF800) | ((sp >> 5) & 0x7E0) | ((sp >> 3) & 0x1F));
                 } else {
-                    Store16(d, ((sp >> 9) & 0x7C00) | ((sp >> 6) & 0x3E0) | ((sp >> 3) & 0x1F));
+                    GUX_StorePixel<2>(d, ((sp >> 9) & 0x7C00) | ((sp >> 6) & 0x3E0) | ((sp >> 3) & 0x1F));
                 }
                 continue;
             }
@@ -509,7 +461,7 @@ void GUXCALL BlitARGBto16PixelAlpha(GUX_BlitInfo *info)
             } else {
                 S = ((sp & 0xF800) << 10) | ((sp >> 9) & 0x7C00) | ((sp >> 3) & 0x1F);
             }
-            Store16(d, Mix16<G6>(S, Load<2>(d), a5));
+            GUX_StorePixel<2>(d, Mix16<G6>(S, GUX_LoadPixel<2>(d), a5));
         }
     });
 }
@@ -522,8 +474,7 @@ GUX_BlitFunc GUX_CalculateBlitA(GUX_Surface *surface)
     const GUX_PixelFormat *sf = surface->format;
     const GUX_PixelFormat *df = map->dst->format;
     const int sbpp = sf->BytesPerPixel, dbpp = df->BytesPerPixel;
-    if (df->BitsPerPixel < 8 || sbpp < 1 || sbpp > 4 || dbpp < 1 || dbpp > 4 ||
-        GUX_ISPIXELFORMAT_FOURCC(sf->format) || GUX_ISPIXELFORMAT_FOURCC(df->format)) {
+    if (!GUX_BlitPackedPair(sf, df)) {
         return nullptr;
     }
     const Uint32 cpu = GUX_GetBlitCPUFeatures();

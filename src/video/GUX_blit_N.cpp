@@ -12,43 +12,6 @@
 
 namespace {
 
-/* ---- Pixel access with the pixel size known at compile time ---- */
-
-template <int Bpp>
-GUX_BLIT_INLINE Uint32 Load(const Uint8 *p)
-{
-    if constexpr (Bpp == 1) {
-        return *p;
-    } else if constexpr (Bpp == 2) {
-        Uint16 v;
-        __builtin_memcpy(&v, p, 2);
-        return v;
-    } else if constexpr (Bpp == 3) {
-        return (Uint32)p[0] | ((Uint32)p[1] << 8) | ((Uint32)p[2] << 16);
-    } else {
-        Uint32 v;
-        __builtin_memcpy(&v, p, 4);
-        return v;
-    }
-}
-
-template <int Bpp>
-GUX_BLIT_INLINE void Store(Uint8 *p, Uint32 v)
-{
-    if constexpr (Bpp == 1) {
-        *p = (Uint8)v;
-    } else if constexpr (Bpp == 2) {
-        const Uint16 w = (Uint16)v;
-        __builtin_memcpy(p, &w, 2);
-    } else if constexpr (Bpp == 3) {
-        p[0] = (Uint8)v;
-        p[1] = (Uint8)(v >> 8);
-        p[2] = (Uint8)(v >> 16);
-    } else {
-        __builtin_memcpy(p, &v, 4);
-    }
-}
-
 /* Channels of a pixel value (3-byte pixels are read as little-endian values, so their
    channels sit at shift / 8 like in memory). */
 GUX_BLIT_INLINE void Expand(Uint32 pixel, const GUX_PixelFormat *f, unsigned &r, unsigned &g, unsigned &b)
@@ -73,17 +36,6 @@ GUX_BLIT_INLINE Uint32 PackAlpha(const GUX_PixelFormat *f, unsigned a)
     return (a >> f->Aloss) << f->Ashift;
 }
 
-/* Rows of a blit: calls row(src, dst, width) for each. */
-template <typename Row>
-GUX_BLIT_INLINE void ForEachRow(GUX_BlitInfo *info, Row &&row)
-{
-    const Uint8 *src = info->src;
-    Uint8 *dst = info->dst;
-    for (int y = 0; y < info->dst_h; ++y, src += info->src_pitch, dst += info->dst_pitch) {
-        row(src, dst, info->dst_w);
-    }
-}
-
 /* ---- General conversions ---- */
 
 /* R, G, B converted; a destination with alpha gets the surface alpha modulation (255 for
@@ -93,11 +45,11 @@ void GUXCALL BlitNtoN(GUX_BlitInfo *info)
 {
     const GUX_PixelFormat *sf = info->src_fmt, *df = info->dst_fmt;
     const Uint32 alpha = df->Amask ? PackAlpha(df, info->a) : 0;
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += Sbpp, d += Dbpp) {
             unsigned r, g, b;
-            Expand(Load<Sbpp>(s), sf, r, g, b);
-            Store<Dbpp>(d, Pack(df, r, g, b) | alpha);
+            Expand(GUX_LoadPixel<Sbpp>(s), sf, r, g, b);
+            GUX_StorePixel<Dbpp>(d, Pack(df, r, g, b) | alpha);
         }
     });
 }
@@ -106,12 +58,12 @@ template <int Sbpp, int Dbpp>
 void GUXCALL BlitNtoNCopyAlpha(GUX_BlitInfo *info)
 {
     const GUX_PixelFormat *sf = info->src_fmt, *df = info->dst_fmt;
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += Sbpp, d += Dbpp) {
-            const Uint32 p = Load<Sbpp>(s);
+            const Uint32 p = GUX_LoadPixel<Sbpp>(s);
             unsigned r, g, b;
             Expand(p, sf, r, g, b);
-            Store<Dbpp>(d, Pack(df, r, g, b) | PackAlpha(df, ExpandAlpha(p, sf)));
+            GUX_StorePixel<Dbpp>(d, Pack(df, r, g, b) | PackAlpha(df, ExpandAlpha(p, sf)));
         }
     });
 }
@@ -148,7 +100,7 @@ void GUXCALL Blit4to4MaskAlpha(GUX_BlitInfo *info)
 #ifdef GUX_BLIT_HAVE_AVX2
     const bool avx2 = GUX_BlitUseAVX2();
 #endif
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
 #ifdef GUX_BLIT_HAVE_AVX2
         if (avx2) {
@@ -169,7 +121,7 @@ void GUXCALL Blit4to4MaskAlpha(GUX_BlitInfo *info)
         }
 #endif
         for (; x < w; ++x, s += 4, d += 4) {
-            Store<4>(d, (Load<4>(s) & keep) | set);
+            GUX_StorePixel<4>(d, (GUX_LoadPixel<4>(s) & keep) | set);
         }
     });
 }
@@ -177,35 +129,34 @@ void GUXCALL Blit4to4MaskAlpha(GUX_BlitInfo *info)
 void GUXCALL Blit4to4CopyAlpha(GUX_BlitInfo *info)
 {
     /* Rows of a self-blit may overlap. */
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) { GUX_memmove(d, s, (size_t)w * 4); });
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) { GUX_memmove(d, s, (size_t)w * 4); });
 }
 
 /* ---- 32-bit RGB to 16-bit, truncating ---- */
 
+/* Where red and green go: 5-6-5, or 5-5-5 with G6 false. Blue is bits 0-4 either way. */
+template <bool G6>
+struct RGB16Layout
+{
+    static constexpr int rshift = G6 ? 8 : 9, gshift = G6 ? 5 : 6;
+    static constexpr int rmask = G6 ? 0xF800 : 0x7C00, gmask = G6 ? 0x7E0 : 0x3E0;
+};
+
 template <bool G6>
 GUX_BLIT_INLINE Uint32 To16(Uint32 s)
 {
-    if constexpr (G6) {
-        return ((s >> 8) & 0xF800) | ((s >> 5) & 0x7E0) | ((s >> 3) & 0x1F);
-    } else {
-        return ((s >> 9) & 0x7C00) | ((s >> 6) & 0x3E0) | ((s >> 3) & 0x1F);
-    }
+    using L = RGB16Layout<G6>;
+    return ((s >> L::rshift) & L::rmask) | ((s >> L::gshift) & L::gmask) | ((s >> 3) & 0x1F);
 }
 
 #ifdef GUX_BLIT_HAVE_SSE2
 template <bool G6>
 GUX_BLIT_INLINE __m128i To16x4(__m128i v)
 {
-    __m128i p;
-    if constexpr (G6) {
-        p = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 8), _mm_set1_epi32(0xF800)),
-                                      _mm_and_si128(_mm_srli_epi32(v, 5), _mm_set1_epi32(0x7E0))),
-                         _mm_and_si128(_mm_srli_epi32(v, 3), _mm_set1_epi32(0x1F)));
-    } else {
-        p = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, 9), _mm_set1_epi32(0x7C00)),
-                                      _mm_and_si128(_mm_srli_epi32(v, 6), _mm_set1_epi32(0x3E0))),
-                         _mm_and_si128(_mm_srli_epi32(v, 3), _mm_set1_epi32(0x1F)));
-    }
+    using L = RGB16Layout<G6>;
+    const __m128i p = _mm_or_si128(_mm_or_si128(_mm_and_si128(_mm_srli_epi32(v, L::rshift), _mm_set1_epi32(L::rmask)),
+                                                _mm_and_si128(_mm_srli_epi32(v, L::gshift), _mm_set1_epi32(L::gmask))),
+                                   _mm_and_si128(_mm_srli_epi32(v, 3), _mm_set1_epi32(0x1F)));
     /* Sign-extend the low halves so the saturating pack keeps their bits. */
     return _mm_srai_epi32(_mm_slli_epi32(p, 16), 16);
 }
@@ -215,16 +166,11 @@ GUX_BLIT_INLINE __m128i To16x4(__m128i v)
 template <bool G6>
 GUX_AVX2 inline __m256i To16x8(__m256i v)
 {
-    __m256i p;
-    if constexpr (G6) {
-        p = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, 8), _mm256_set1_epi32(0xF800)),
-                                            _mm256_and_si256(_mm256_srli_epi32(v, 5), _mm256_set1_epi32(0x7E0))),
-                            _mm256_and_si256(_mm256_srli_epi32(v, 3), _mm256_set1_epi32(0x1F)));
-    } else {
-        p = _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, 9), _mm256_set1_epi32(0x7C00)),
-                                            _mm256_and_si256(_mm256_srli_epi32(v, 6), _mm256_set1_epi32(0x3E0))),
-                            _mm256_and_si256(_mm256_srli_epi32(v, 3), _mm256_set1_epi32(0x1F)));
-    }
+    using L = RGB16Layout<G6>;
+    const __m256i p =
+        _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(v, L::rshift), _mm256_set1_epi32(L::rmask)),
+                                        _mm256_and_si256(_mm256_srli_epi32(v, L::gshift), _mm256_set1_epi32(L::gmask))),
+                        _mm256_and_si256(_mm256_srli_epi32(v, 3), _mm256_set1_epi32(0x1F)));
     return _mm256_srai_epi32(_mm256_slli_epi32(p, 16), 16);
 }
 
@@ -252,7 +198,7 @@ void GUXCALL Blit_RGB888_RGB16(GUX_BlitInfo *info)
 #ifdef GUX_BLIT_HAVE_AVX2
     const bool avx2 = GUX_BlitUseAVX2();
 #endif
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
 #ifdef GUX_BLIT_HAVE_AVX2
         if (avx2) {
@@ -271,7 +217,7 @@ void GUXCALL Blit_RGB888_RGB16(GUX_BlitInfo *info)
         }
 #endif
         for (; x < w; ++x, s += 4, d += 2) {
-            Store<2>(d, To16<G6>(Load<4>(s)));
+            GUX_StorePixel<2>(d, To16<G6>(GUX_LoadPixel<4>(s)));
         }
     });
 }
@@ -307,9 +253,9 @@ static_assert(RGB565_ARGB8888_LUT.v[2 * 0x20] + RGB565_ARGB8888_LUT.v[1] == 0xFF
 template <const Lut565 &T>
 void GUXCALL Blit_RGB565_32(GUX_BlitInfo *info)
 {
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += 2, d += 4) {
-            Store<4>(d, T.v[2 * s[0]] + T.v[2 * s[1] + 1]);
+            GUX_StorePixel<4>(d, T.v[2 * s[0]] + T.v[2 * s[1] + 1]);
         }
     });
 }
@@ -321,10 +267,10 @@ void GUXCALL BlitNto1(GUX_BlitInfo *info)
 {
     const GUX_PixelFormat *sf = info->src_fmt;
     const Uint8 *table = info->table;
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += Sbpp, ++d) {
             unsigned r, g, b;
-            Expand(Load<Sbpp>(s), sf, r, g, b);
+            Expand(GUX_LoadPixel<Sbpp>(s), sf, r, g, b);
             const unsigned index = GUX_Index332(r, g, b);
             *d = table ? table[index] : (Uint8)index;
         }
@@ -334,9 +280,9 @@ void GUXCALL BlitNto1(GUX_BlitInfo *info)
 void GUXCALL Blit_RGB888_index8(GUX_BlitInfo *info)
 {
     const Uint8 *table = info->table;
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += 4, ++d) {
-            const Uint32 p = Load<4>(s);
+            const Uint32 p = GUX_LoadPixel<4>(s);
             const unsigned index = (((p >> 21) & 7) << 5) | (((p >> 13) & 7) << 2) | ((p >> 6) & 3);
             *d = table ? table[index] : (Uint8)index;
         }
@@ -353,7 +299,7 @@ void GUXCALL Blit2to2Key(GUX_BlitInfo *info)
     const bool sse2 = GUX_BlitUseSSE2();
     const __m128i vmask = _mm_set1_epi16((short)(rgbmask & 0xFFFF)), vkey = _mm_set1_epi16((short)(key & 0xFFFF));
 #endif
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         int x = 0;
 #ifdef GUX_BLIT_HAVE_SSE2
         /* Eight at a time, keyed lanes keeping the destination; a self-blit whose rows
@@ -369,9 +315,9 @@ void GUXCALL Blit2to2Key(GUX_BlitInfo *info)
         }
 #endif
         for (; x < w; ++x, s += 2, d += 2) {
-            const Uint32 p = Load<2>(s);
+            const Uint32 p = GUX_LoadPixel<2>(s);
             if ((p & rgbmask) != key) {
-                Store<2>(d, p);
+                GUX_StorePixel<2>(d, p);
             }
         }
     });
@@ -384,9 +330,9 @@ void GUXCALL BlitNto1Key(GUX_BlitInfo *info)
     const Uint8 *table = info->table;
     const Uint32 rgbmask = ~sf->Amask;
     const Uint32 key = info->colorkey & rgbmask;
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += Sbpp, ++d) {
-            const Uint32 p = Load<Sbpp>(s);
+            const Uint32 p = GUX_LoadPixel<Sbpp>(s);
             if ((p & rgbmask) == key) {
                 continue;
             }
@@ -416,22 +362,22 @@ void GUXCALL BlitNtoNKey(GUX_BlitInfo *info)
             same = sfmt == dfmt && (sfmt == GUX_PIXELFORMAT_RGB888 || sfmt == GUX_PIXELFORMAT_BGR888);
         }
     }
-    ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
+    GUX_ForEachRow(info, [&](const Uint8 *s, Uint8 *d, int w) {
         for (int x = 0; x < w; ++x, s += Sbpp, d += Dbpp) {
-            const Uint32 p = Load<Sbpp>(s);
+            const Uint32 p = GUX_LoadPixel<Sbpp>(s);
             if ((p & rgbmask) == key) {
                 continue;
             }
             if (same) {
-                Store<Dbpp>(d, p);
+                GUX_StorePixel<Dbpp>(d, p);
                 continue;
             }
             unsigned r, g, b;
             Expand(p, sf, r, g, b);
             if constexpr (CopyAlpha) {
-                Store<Dbpp>(d, Pack(df, r, g, b) | PackAlpha(df, ExpandAlpha(p, sf)));
+                GUX_StorePixel<Dbpp>(d, Pack(df, r, g, b) | PackAlpha(df, ExpandAlpha(p, sf)));
             } else {
-                Store<Dbpp>(d, Pack(df, r, g, b) | alpha);
+                GUX_StorePixel<Dbpp>(d, Pack(df, r, g, b) | alpha);
             }
         }
     });
@@ -497,8 +443,7 @@ GUX_BlitFunc GUX_CalculateBlitN(GUX_Surface *surface)
     const GUX_PixelFormat *sf = surface->format;
     const GUX_PixelFormat *df = map->dst->format;
     const int sbpp = sf->BytesPerPixel, dbpp = df->BytesPerPixel;
-    if (df->BitsPerPixel < 8 || sbpp < 1 || sbpp > 4 || dbpp < 1 || dbpp > 4 ||
-        GUX_ISPIXELFORMAT_FOURCC(sf->format) || GUX_ISPIXELFORMAT_FOURCC(df->format)) {
+    if (!GUX_BlitPackedPair(sf, df)) {
         return nullptr;
     }
     const int flags = map->info.flags & ~GUX_BLITFLAG_RLE_MASK;

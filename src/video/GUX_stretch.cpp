@@ -1,5 +1,6 @@
 /* GUX_stretch.cpp: nearest-neighbour stretching between surfaces of one format, in 16.16 fixed point. */
 #include "GUX_internal.h"
+#include "video/GUX_blit.h"
 
 /* The 16.16 stepping (start at 0x10000, read a source pixel each time the position reaches
    0x10000, add the step per destination pixel) holds source pixel floor(i * step / 0x10000)
@@ -62,21 +63,14 @@ int GUX_SoftStretch(GUX_Surface *src, const GUX_Rect *srcrect, GUX_Surface *dst,
         return GUX_SetError("GUX_SoftStretch(): Unsupported surface format");
     }
 
-    bool dst_locked = false, src_locked = false;
-    if (GUX_MUSTLOCK(dst)) {
-        if (GUX_LockSurface(dst) < 0) {
-            return GUX_SetError("Unable to lock destination surface");
-        }
-        dst_locked = true;
+    /* Released in the reverse order of declaration: the destination first. */
+    GUX_SurfaceLock src_lock, dst_lock;
+    if (!dst_lock.Lock(dst, GUX_MUSTLOCK(dst))) {
+        return GUX_SetError("Unable to lock destination surface");
     }
-    if (GUX_MUSTLOCK(src)) {
-        if (GUX_LockSurface(src) < 0) {
-            if (dst_locked) {
-                GUX_UnlockSurface(dst);
-            }
-            return GUX_SetError("Unable to lock source surface");
-        }
-        src_locked = true;
+    if (!src_lock.Lock(src, GUX_MUSTLOCK(src))) {
+        dst_lock.Unlock();
+        return GUX_SetError("Unable to lock source surface");
     }
 
     const Sint64 inc = StretchStep(srcrect->h, dstrect->h);
@@ -99,13 +93,6 @@ int GUX_SoftStretch(GUX_Surface *src, const GUX_Rect *srcrect, GUX_Surface *dst,
             CopyRow<4>(srcp, srcrect->w, dstp, dstrect->w);
             break;
         }
-    }
-
-    if (dst_locked) {
-        GUX_UnlockSurface(dst);
-    }
-    if (src_locked) {
-        GUX_UnlockSurface(src);
     }
     return 0;
 }
