@@ -28,12 +28,17 @@ struct Input {
 
 void Check(GUX_VideoDevice *dev)
 {
-    int moved_per_window[4] = {};
     GUX_Event events[256];
     const int n = GUX_PeepEvents(events, 256, GUX_PEEKEVENT, GUX_WINDOWEVENT, GUX_WINDOWEVENT);
     for (int i = 0; i < n; ++i) {
-        if (events[i].window.event == GUX_WINDOWEVENT_MOVED && ++moved_per_window[events[i].window.windowID & 3] > 1) {
-            std::abort();
+        if (events[i].window.event != GUX_WINDOWEVENT_MOVED) {
+            continue;
+        }
+        /* by window id: windows destroyed and made again get new ids */
+        for (int j = 0; j < i; ++j) {
+            if (events[j].window.event == GUX_WINDOWEVENT_MOVED && events[j].window.windowID == events[i].window.windowID) {
+                std::abort();
+            }
         }
     }
     for (GUX_Window *w = dev->windows; w; w = w->next) {
