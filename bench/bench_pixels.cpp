@@ -94,23 +94,7 @@ void BM_pixman_Fill(benchmark::State &state)
 BENCHMARK(BM_pixman_Fill)->Apply(Sizes);
 #endif
 
-// ---- Identity copy ----
-
-void BM_GUX_BlitIdentity(benchmark::State &state)
-{
-    const int w = (int)state.range(0), h = (int)state.range(1);
-    GUX_Surface *src = Surface(GUX_PIXELFORMAT_ARGB8888, w, h, 1);
-    GUX_Surface *dst = Surface(GUX_PIXELFORMAT_ARGB8888, w, h, 2);
-    GUX_SetSurfaceBlendMode(src, GUX_BLENDMODE_NONE);
-    for (auto _ : state) {
-        GUX_BlitSurface(src, nullptr, dst, nullptr);
-        benchmark::ClobberMemory();
-    }
-    SetPixels(state, w, h);
-    GUX_FreeSurface(src);
-    GUX_FreeSurface(dst);
-}
-BENCHMARK(BM_GUX_BlitIdentity)->Apply(Sizes);
+// ---- Identity copy (beside memcpy) ----
 
 void BM_memcpy_Copy(benchmark::State &state)
 {
@@ -146,6 +130,9 @@ void GUXBlit(benchmark::State &state, Uint32 dst_format, GUX_BlendMode mode)
     GUX_FreeSurface(src);
     GUX_FreeSurface(dst);
 }
+
+void BM_GUX_BlitIdentity(benchmark::State &state) { GUXBlit(state, GUX_PIXELFORMAT_ARGB8888, GUX_BLENDMODE_NONE); }
+BENCHMARK(BM_GUX_BlitIdentity)->Apply(Sizes);
 
 void BM_GUX_ARGB8888_to_RGB888(benchmark::State &state) { GUXBlit(state, GUX_PIXELFORMAT_RGB888, GUX_BLENDMODE_NONE); }
 void BM_GUX_ARGB8888_to_RGB565(benchmark::State &state) { GUXBlit(state, GUX_PIXELFORMAT_RGB565, GUX_BLENDMODE_NONE); }
